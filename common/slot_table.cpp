@@ -1,0 +1,7 @@
+#include "common/slot_table.h"
+
+namespace zu {
+
+SlotState SlotTable[kSlotCount] = {};
+
+}  // namespace zu

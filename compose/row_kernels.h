@@ -1,0 +1,39 @@
+#pragma once
+// Row kernels: pure functions on row pointers. The _C functions are the reference; every faster
+// variant must give the same bytes for the same arguments, overlapping rows included.
+#include <cstddef>
+#include <cstdint>
+
+namespace zu {
+
+// Channel mask, one 32-bit word at a time from left to right: each word of `first` becomes
+// (first & firstMask) | (second & secondMask), written right after its two words are read, so
+// rows that overlap see the words already written. Rows may have any alignment.
+void MergeWordsRow_C(uint8_t* first, const uint8_t* second, size_t words, uint32_t firstMask,
+                     uint32_t secondMask);
+
+// The same over 12-byte groups of 24-bit pixels (four pixels in three words); word i of a group
+// takes its masks from index i.
+struct GroupMasks {
+  uint32_t first[3];
+  uint32_t second[3];
+};
+void MergeGroupsRow_C(uint8_t* first, const uint8_t* second, size_t groups,
+                      const GroupMasks& masks);
+
+// Luminance: which grey value goes to which channel. Red carries F (the first view's grey value)
+// or S; green and blue, where enabled, carry the other one.
+struct LuminanceChannels {
+  bool redFromFirst;
+  bool green;
+  bool blue;
+};
+
+// Pixel by pixel from left to right, both reads before the write. Rows may overlap.
+void LuminanceRow15_C(uint8_t* first, const uint8_t* second, size_t width, LuminanceChannels c);
+void LuminanceRow16_C(uint8_t* first, const uint8_t* second, size_t width, LuminanceChannels c);
+void LuminanceRow24_C(uint8_t* first, const uint8_t* second, size_t width, LuminanceChannels c);
+// Leaves the fourth byte of every pixel alone, in both rows.
+void LuminanceRow32_C(uint8_t* first, const uint8_t* second, size_t width, LuminanceChannels c);
+
+}  // namespace zu

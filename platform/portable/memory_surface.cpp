@@ -1,0 +1,93 @@
+#include "platform/portable/memory_surface.h"
+
+#include <cstdlib>
+#include <random>
+
+#include "platform/surface.h"
+
+namespace zu::platform {
+
+namespace {
+constexpr size_t kAlignment = 64;
+thread_local bool recording = false;
+
+void Record(SurfaceOp op, const MemorySurface* surface, const uint8_t* base) {
+  if (recording) SurfaceCallLog().push_back({op, surface, base});
+}
+}  // namespace
+
+MemorySurface::MemorySurface(uint32_t width, uint32_t height, MemorySurfaceFormat format,
+                             int32_t pitch, uint32_t baseOffset)
+    : width_(width), height_(height), format_(format), pitch_(pitch) {
+  const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel();
+  if (pitch_ == 0) pitch_ = static_cast<int32_t>(rowBytes);
+  const size_t absPitch = static_cast<size_t>(std::llabs(pitch_));
+  memorySize_ = height == 0 ? 0 : (height - 1) * absPitch + rowBytes;
+  storage_.assign(memorySize_ + 2 * kAlignment, 0);
+  const uintptr_t start = reinterpret_cast<uintptr_t>(storage_.data());
+  const uintptr_t aligned = (start + kAlignment - 1) & ~(uintptr_t{kAlignment} - 1);
+  lowest_ = reinterpret_cast<uint8_t*>(aligned + (baseOffset % kAlignment));
+  topLeft_ = pitch_ < 0 && height > 0 ? lowest_ + (height - 1) * absPitch : lowest_;
+}
+
+void MemorySurface::FillRandom(uint32_t seed) {
+  std::mt19937 random(seed);
+  for (size_t i = 0; i < memorySize_; ++i) lowest_[i] = static_cast<uint8_t>(random());
+}
+
+bool MemorySurface::Describe(uint32_t* width, uint32_t* height, int32_t* pitch) {
+  Record(SurfaceOp::kDescribe, this, nullptr);
+  if (failDescribe) return false;
+  *width = width_;
+  *height = height_;
+  *pitch = pitch_;
+  return true;
+}
+
+bool MemorySurface::PixelFormat(uint32_t* bitCount, uint32_t* greenMask) {
+  Record(SurfaceOp::kPixelFormat, this, nullptr);
+  if (failPixelFormat) return false;
+  *bitCount = format_.rgbBitCount;
+  *greenMask = format_.greenMask;
+  return true;
+}
+
+bool MemorySurface::Lock(uint8_t** base) {
+  if (failLock) {
+    Record(SurfaceOp::kLock, this, nullptr);
+    return false;
+  }
+  ++lockDepth_;
+  *base = topLeft_;
+  Record(SurfaceOp::kLock, this, topLeft_);
+  return true;
+}
+
+void MemorySurface::Unlock(uint8_t* base) {
+  Record(SurfaceOp::kUnlock, this, base);
+  if (lockDepth_ > 0) --lockDepth_;
+}
+
+std::vector<SurfaceCall>& SurfaceCallLog() {
+  thread_local std::vector<SurfaceCall> log;
+  return log;
+}
+
+void RecordSurfaceCalls(bool on) {
+  recording = on;
+  SurfaceCallLog().clear();
+}
+
+bool DescribeSurface(SurfaceHandle surface, SurfaceDescription* d) {
+  return surface->Describe(&d->width, &d->height, &d->pitch);
+}
+
+bool GetSurfacePixelFormat(SurfaceHandle surface, SurfacePixelFormat* f) {
+  return surface->PixelFormat(&f->rgbBitCount, &f->greenMask);
+}
+
+bool LockSurface(SurfaceHandle surface, uint8_t** base) { return surface->Lock(base); }
+
+void UnlockSurface(SurfaceHandle surface, uint8_t* base) { surface->Unlock(base); }
+
+}  // namespace zu::platform

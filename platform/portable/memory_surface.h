@@ -1,0 +1,89 @@
+#pragma once
+// In-memory stand-in for a DirectDraw surface: any size, pitch (padded, odd, negative for
+// bottom-up rows) and base alignment, with fault injection and a per-thread call log.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zu::platform {
+
+struct MemorySurfaceFormat {
+  uint32_t rgbBitCount;
+  uint32_t greenMask;
+};
+
+constexpr MemorySurfaceFormat kFormat555{16, 0x3E0};
+constexpr MemorySurfaceFormat kFormat565{16, 0x7E0};
+constexpr MemorySurfaceFormat kFormat24{24, 0xFF00};
+constexpr MemorySurfaceFormat kFormat32{32, 0xFF00};
+constexpr MemorySurfaceFormat kFormat8{8, 0};
+
+class MemorySurface {
+ public:
+  // pitch 0 means width * bytes per pixel. The lowest byte of the surface's memory lies at an
+  // address that is baseOffset (0 to 63) past a multiple of 64.
+  MemorySurface(uint32_t width, uint32_t height, MemorySurfaceFormat format, int32_t pitch = 0,
+                uint32_t baseOffset = 0);
+
+  MemorySurface(const MemorySurface&) = delete;
+  MemorySurface& operator=(const MemorySurface&) = delete;
+
+  uint32_t width() const { return width_; }
+  uint32_t height() const { return height_; }
+  int32_t pitch() const { return pitch_; }
+  MemorySurfaceFormat format() const { return format_; }
+  uint32_t bytesPerPixel() const { return (format_.rgbBitCount + 7) / 8; }
+
+  // Address of the top-left pixel (what a lock yields) and of row y.
+  uint8_t* topLeft() { return topLeft_; }
+  uint8_t* row(uint32_t y) { return topLeft_ + static_cast<ptrdiff_t>(y) * pitch_; }
+  // The whole memory the description covers, lowest address first.
+  uint8_t* memory() { return lowest_; }
+  size_t memorySize() const { return memorySize_; }
+  std::vector<uint8_t> Snapshot() const { return {lowest_, lowest_ + memorySize_}; }
+
+  void FillRandom(uint32_t seed);
+
+  // Fault injection: the next calls of that operation fail while the flag is set.
+  bool failDescribe = false;
+  bool failPixelFormat = false;
+  bool failLock = false;
+
+  bool locked() const { return lockDepth_ > 0; }
+  int lockDepth() const { return lockDepth_; }
+
+  // Called by the platform seam.
+  bool Describe(uint32_t* width, uint32_t* height, int32_t* pitch);
+  bool PixelFormat(uint32_t* bitCount, uint32_t* greenMask);
+  bool Lock(uint8_t** base);
+  void Unlock(uint8_t* base);
+
+ private:
+  uint32_t width_;
+  uint32_t height_;
+  MemorySurfaceFormat format_;
+  int32_t pitch_;
+  std::vector<uint8_t> storage_;
+  uint8_t* lowest_ = nullptr;
+  uint8_t* topLeft_ = nullptr;
+  size_t memorySize_ = 0;
+  int lockDepth_ = 0;
+};
+
+enum class SurfaceOp { kDescribe, kPixelFormat, kLock, kUnlock };
+
+struct SurfaceCall {
+  SurfaceOp op;
+  const MemorySurface* surface;
+  const uint8_t* base;  // what Unlock was given, or what Lock yielded
+  bool operator==(const SurfaceCall& o) const {
+    return op == o.op && surface == o.surface && base == o.base;
+  }
+};
+
+// Every surface operation of the calling thread while recording is on, in order, failed ones
+// included. Recording is off by default so that long runs do not grow the log.
+std::vector<SurfaceCall>& SurfaceCallLog();
+void RecordSurfaceCalls(bool on);  // also clears the log
+
+}  // namespace zu::platform
