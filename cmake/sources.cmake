@@ -21,5 +21,6 @@ set(ZU_PORTABLE_PLATFORM_SOURCES
   platform/portable/block_allocator.cpp
   platform/portable/debug_report_sink.cpp
   platform/portable/memory_surface.cpp
+  platform/portable/reg_file.cpp
   platform/portable/registry_store.cpp
 )
