@@ -1,0 +1,66 @@
+#include "tool/arguments.h"
+
+#include <cstdint>
+
+namespace zu::tool {
+
+namespace {
+const OptionSpec* Find(const std::vector<OptionSpec>& specs, const std::string& name) {
+  for (const OptionSpec& spec : specs) {
+    if (spec.name == name || (!spec.shortName.empty() && spec.shortName == name)) return &spec;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool ParseArguments(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
+                    ParsedArguments* out, std::string* error) {
+  bool optionsEnded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      out->positional.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, equals);
+    const OptionSpec* spec = Find(specs, name);
+    if (spec == nullptr) {
+      *error = "unknown option " + name;
+      return false;
+    }
+    if (!spec->takesValue) {
+      if (equals != std::string::npos) {
+        *error = "option " + spec->name + " takes no value";
+        return false;
+      }
+      out->values[spec->name] = "";
+    } else if (equals != std::string::npos) {
+      out->values[spec->name] = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      out->values[spec->name] = args[++i];
+    } else {
+      *error = "option " + spec->name + " needs a value";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ParseUnsigned(const std::string& text, uint32_t* value) {
+  if (text.empty() || text.size() > 10) return false;
+  uint64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (v > UINT32_MAX) return false;
+  *value = static_cast<uint32_t>(v);
+  return true;
+}
+
+}  // namespace zu::tool

@@ -1,0 +1,30 @@
+#pragma once
+// Command-line options of the form --name, --name VALUE, --name=VALUE and -x VALUE; "--" ends
+// the options. Anything else is positional.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zu::tool {
+
+struct OptionSpec {
+  std::string name;       // "--output"
+  std::string shortName;  // "-o", or empty
+  bool takesValue = false;
+};
+
+struct ParsedArguments {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> values;  // by long name; a flag maps to ""; the last wins
+
+  bool Has(const std::string& name) const { return values.count(name) != 0; }
+};
+
+// False with a one-line reason for an unknown option or a missing value.
+bool ParseArguments(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
+                    ParsedArguments* out, std::string* error);
+
+// A decimal number without sign that fits in 32 bits.
+bool ParseUnsigned(const std::string& text, uint32_t* value);
+
+}  // namespace zu::tool

@@ -1,0 +1,21 @@
+#pragma once
+// The zuvodize commands. Each takes the arguments after its name and returns the exit status.
+#include <string>
+#include <vector>
+
+namespace zu::tool {
+
+constexpr int kExitOk = 0;
+constexpr int kExitDriverFailed = 1;  // a hook answered a non-zero status
+constexpr int kExitBadInput = 2;      // unreadable or broken files, usage errors
+
+int RunZuvodize(const std::vector<std::string>& args);
+int RunDemo(const std::vector<std::string>& args);
+int RunCompose(const std::vector<std::string>& args);
+
+// "zuvodize: <problem>" and the usage text on stderr; returns kExitBadInput.
+int UsageError(const std::string& problem, const char* usage);
+// "zuvodize: <problem>" on stderr; returns the status.
+int Fail(const std::string& problem, int status);
+
+}  // namespace zu::tool

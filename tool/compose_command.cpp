@@ -1,0 +1,169 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "platform/portable/reg_file.h"
+#include "tool/arguments.h"
+#include "tool/commands.h"
+#include "tool/driver_run.h"
+#include "tool/file_io.h"
+#include "tool/png_io.h"
+#include "tool/settings.h"
+#include "tool/stereo_input.h"
+
+namespace zu::tool {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zuvodize compose LEFT RIGHT -o OUT.png [options]\n"
+    "       zuvodize compose PAIR.mpo -o OUT.png [options]\n"
+    "       zuvodize compose BOTH --sbs|--ou -o OUT.png [options]\n"
+    "\n"
+    "Composes the anaglyph of a stereo pair with the driver, as its host does: the slot's\n"
+    "settings are read from a registry store by ZRV_DDPostInitialize, the views go into two\n"
+    "surfaces, and the first surface after ZRV_DDPreDisplay is written out as PNG.\n"
+    "\n"
+    "inputs (PNG or JPEG, told by their content):\n"
+    "  LEFT RIGHT          two pictures; LEFT goes into the first surface\n"
+    "  PAIR.mpo            a stereo camera's MPO file (two JPEG pictures and their index)\n"
+    "  --sbs               one side-by-side picture, the left view on the left\n"
+    "  --ou                one over-under picture, the left view on top\n"
+    "\n"
+    "settings (written into an in-memory registry store):\n"
+    "  --type 0|1|2        AnaglyphType: 0 channel mask (colour), 1 grey red/cyan,\n"
+    "                      2 grey red/blue, or red/green with --other-green; default 0\n"
+    "  --red-left          RedLeft 1: red from the first (left) view; default: from the second\n"
+    "  --other-green       OtherGreen 1: green instead of blue for --type 2\n"
+    "  --settings FILE     read the three settings from a .reg file instead (see examples/)\n"
+    "  --slot N            the slot that is initialised and whose key is read; default 0\n"
+    "\n"
+    "output:\n"
+    "  -o, --output FILE   the PNG to write; nothing is written when anything fails\n"
+    "  --format BITS       surface format: 15 (5-5-5), 16 (5-6-5), 24 or 32; default 32\n"
+    "\n"
+    "Views of different sizes compose their common area (the smaller width and the smaller\n"
+    "height), as the driver does. Exit status: 0 done, 1 the driver answered a non-zero status,\n"
+    "2 unreadable or broken input, or a usage error.\n";
+
+const std::vector<OptionSpec> kOptions = {
+    {"--help", "-h", false},   {"--output", "-o", true},     {"--type", "", true},
+    {"--red-left", "", false}, {"--other-green", "", false}, {"--format", "", true},
+    {"--settings", "", true},  {"--slot", "", true},         {"--sbs", "", false},
+    {"--ou", "", false},
+};
+
+struct ComposeOptions {
+  PairSource source = PairSource::kTwoFiles;
+  std::vector<std::string> inputs;
+  std::string output;
+  std::string settingsFile;
+  SlotSettings flags;
+  uint32_t slot = 0;
+  uint32_t bits = 32;
+};
+
+// Returns an empty string, or what is wrong with the command line.
+std::string Interpret(const ParsedArguments& parsed, ComposeOptions* options) {
+  options->inputs = parsed.positional;
+  if (parsed.Has("--sbs") && parsed.Has("--ou")) return "--sbs and --ou exclude each other";
+  if (parsed.Has("--sbs")) options->source = PairSource::kSideBySide;
+  if (parsed.Has("--ou")) options->source = PairSource::kOverUnder;
+  const size_t count = options->inputs.size();
+  if (options->source != PairSource::kTwoFiles) {
+    if (count != 1) return "--sbs and --ou take exactly one picture";
+  } else if (count == 1) {
+    options->source = PairSource::kMpo;
+  } else if (count != 2) {
+    return count == 0 ? "no pictures given" : "too many pictures given";
+  }
+  if (!parsed.Has("--output")) return "no output file given (-o OUT.png)";
+  options->output = parsed.values.at("--output");
+  if (options->output.empty()) return "empty output file name";
+
+  if (parsed.Has("--format") && (!ParseUnsigned(parsed.values.at("--format"), &options->bits) ||
+                                 (options->bits != 15 && options->bits != 16 &&
+                                  options->bits != 24 && options->bits != 32))) {
+    return "--format must be 15, 16, 24 or 32";
+  }
+  if (parsed.Has("--slot") && !ParseUnsigned(parsed.values.at("--slot"), &options->slot)) {
+    return "--slot must be a number";
+  }
+  if (parsed.Has("--settings")) {
+    if (parsed.Has("--type") || parsed.Has("--red-left") || parsed.Has("--other-green")) {
+      return "--settings excludes --type, --red-left and --other-green";
+    }
+    options->settingsFile = parsed.values.at("--settings");
+  }
+  if (parsed.Has("--type") &&
+      (!ParseUnsigned(parsed.values.at("--type"), &options->flags.anaglyphType) ||
+       options->flags.anaglyphType > 2)) {
+    return "--type must be 0, 1 or 2";
+  }
+  options->flags.redLeft = parsed.Has("--red-left") ? 1 : 0;
+  options->flags.otherGreen = parsed.Has("--other-green") ? 1 : 0;
+  return "";
+}
+
+std::string SizeText(const Image& image) {
+  return std::to_string(image.width) + "x" + std::to_string(image.height);
+}
+
+}  // namespace
+
+int RunCompose(const std::vector<std::string>& args) {
+  const auto start = std::chrono::steady_clock::now();
+  ParsedArguments parsed;
+  std::string problem;
+  if (!ParseArguments(args, kOptions, &parsed, &problem)) return UsageError(problem, kUsage);
+  if (parsed.Has("--help")) {
+    std::fputs(kUsage, stdout);
+    return kExitOk;
+  }
+  ComposeOptions options;
+  problem = Interpret(parsed, &options);
+  if (!problem.empty()) return UsageError(problem, kUsage);
+
+  platform::RegistryStore store;
+  if (options.settingsFile.empty()) {
+    store = StoreWithSettings(options.slot, options.flags);
+  } else if (!platform::ApplyRegFile(options.settingsFile, store, &problem)) {
+    return Fail(problem, kExitBadInput);
+  }
+
+  LoadedPair pair;
+  if (!LoadStereoPair(options.source, options.inputs, &pair, &problem)) {
+    return Fail(problem, kExitBadInput);
+  }
+  for (const std::string& note : pair.notes) std::printf("zuvodize: %s\n", note.c_str());
+  if (pair.left.width != pair.right.width || pair.left.height != pair.right.height) {
+    const Image common = MakeImage(std::min(pair.left.width, pair.right.width),
+                                   std::min(pair.left.height, pair.right.height));
+    std::printf("zuvodize: the views differ in size (%s and %s): composing the common area %s\n",
+                SizeText(pair.left).c_str(), SizeText(pair.right).c_str(),
+                SizeText(common).c_str());
+  }
+
+  const DriverRun run = RunDriver(pair.left, pair.right, store, options.slot, options.bits);
+  if (run.status != 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s returned status 0x%X (%s) for slot %u",
+                  run.failedHook.c_str(), static_cast<unsigned>(run.status), StatusName(run.status),
+                  static_cast<unsigned>(options.slot));
+    return Fail(text, kExitDriverFailed);
+  }
+  std::vector<uint8_t> png;
+  if (!EncodePng(run.composed, &png, &problem) ||
+      !WriteFileAtomically(options.output, png, &problem)) {
+    return Fail(options.output + ": " + problem, kExitBadInput);
+  }
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::printf("zuvodize: wrote %s (%s, %s, %u-bit surfaces, slot %u) in %.1f ms\n",
+              options.output.c_str(), SizeText(run.composed).c_str(),
+              DescribeSettings(run.settings).c_str(), static_cast<unsigned>(options.bits),
+              static_cast<unsigned>(options.slot), ms);
+  return kExitOk;
+}
+
+}  // namespace zu::tool

@@ -1,0 +1,29 @@
+#pragma once
+// Runs the driver on a stereo pair the way the host does: the installed registry store, slot
+// initialisation, both views in surfaces of one format, one ZRV_DDPreDisplay, the first
+// surface read back, de-initialisation.
+#include <cstdint>
+#include <string>
+
+#include "platform/portable/registry_store.h"
+#include "tool/image.h"
+#include "tool/settings.h"
+
+namespace zu::tool {
+
+struct DriverRun {
+  uint32_t status = 0;     // of the first hook that failed, else 0
+  std::string failedHook;  // its name, empty on success
+  SlotSettings settings;   // as the slot holds them after initialisation
+  Image composed;          // the composed area of the first surface
+};
+
+// Installs `store` for the process, so the slot's settings are read from it. `bits` is 15, 16,
+// 24 or 32. The composed area has the smaller width and the smaller height of the two views.
+DriverRun RunDriver(const Image& first, const Image& second, const platform::RegistryStore& store,
+                    uint32_t slot, uint32_t bits);
+
+// "RESULT_INVALID_REQUEST" and so on; "unknown status" for others.
+const char* StatusName(uint32_t status);
+
+}  // namespace zu::tool

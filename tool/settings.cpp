@@ -1,0 +1,33 @@
+#include "tool/settings.h"
+
+namespace zu::tool {
+
+platform::RegistryStore StoreWithSettings(uint32_t slot, const SlotSettings& settings) {
+  platform::RegistryStore store;
+  const std::string path = platform::SlotStorePath(slot);
+  store.SetDword(path, "AnaglyphType", settings.anaglyphType);
+  store.SetDword(path, "RedLeft", settings.redLeft);
+  store.SetDword(path, "OtherGreen", settings.otherGreen);
+  return store;
+}
+
+std::string DescribeSettings(const SlotSettings& settings) {
+  std::string text;
+  switch (settings.anaglyphType) {
+    case 0:
+      text = "channel mask";
+      break;
+    case 1:
+      text = "grey red/cyan";
+      break;
+    case 2:
+      text = settings.otherGreen != 0 ? "grey red/green" : "grey red/blue";
+      break;
+    default:
+      return "AnaglyphType " + std::to_string(settings.anaglyphType) + " (not a composition)";
+  }
+  return text +
+         (settings.redLeft != 0 ? ", red from the first view" : ", red from the second view");
+}
+
+}  // namespace zu::tool
