@@ -1,6 +1,8 @@
 #pragma once
 // In-memory stand-in for a DirectDraw surface: any size, pitch (padded, odd, negative for
-// bottom-up rows) and base alignment, with fault injection and a per-thread call log.
+// bottom-up rows) and base alignment, with fault injection and a per-thread call log. The memory
+// lies between guard regions filled with a sentinel; under AddressSanitizer they are poisoned,
+// so a stray read or write next to the surface is reported where it happens.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,6 +29,7 @@ class MemorySurface {
 
   MemorySurface(const MemorySurface&) = delete;
   MemorySurface& operator=(const MemorySurface&) = delete;
+  ~MemorySurface();
 
   uint32_t width() const { return width_; }
   uint32_t height() const { return height_; }
@@ -43,6 +46,9 @@ class MemorySurface {
   std::vector<uint8_t> Snapshot() const { return {lowest_, lowest_ + memorySize_}; }
 
   void FillRandom(uint32_t seed);
+  // True while every guard byte still holds its sentinel (catches writes that ASan's 8-byte
+  // granules cannot, just below an unaligned base, and writes in builds without ASan).
+  bool GuardsIntact() const;
 
   // Fault injection: the next calls of that operation fail while the flag is set.
   bool failDescribe = false;

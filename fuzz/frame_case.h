@@ -1,0 +1,63 @@
+#pragma once
+// One frame as the frame fuzzer's input describes it: two surfaces, the rectangles, the hook,
+// the slot with its settings, and the faults to inject.
+#include <cstdint>
+
+#include "common/rectangle.h"
+#include "fuzz/byte_reader.h"
+#include "platform/portable/memory_surface.h"
+
+namespace zu::fuzz {
+
+// Kept small so that one execution takes microseconds.
+constexpr uint32_t kMaxSide = 64;
+constexpr uint64_t kMaxSurfaceBytes = 1u << 18;
+
+struct SurfaceSpec {
+  uint32_t width;
+  uint32_t height;
+  platform::MemorySurfaceFormat format;
+  int32_t pitch;  // 0: the natural pitch
+  uint32_t baseOffset;
+};
+
+enum class ArgumentFault {
+  kNone,
+  kHostValueZero,
+  kNullFirst,
+  kNullSecond,
+  kNullFirstRect,
+  kNullSecondRect
+};
+
+struct FaultSpec {
+  bool describe[2];
+  bool pixelFormat[2];
+  bool lock[2];
+  uint32_t failAllocation;  // 0: none; 1 or 2: that allocation of the frame fails
+};
+
+struct SettingsSpec {
+  bool viaRegistry;
+  bool present[3];  // registry only: RedLeft, OtherGreen, AnaglyphType written
+  uint32_t redLeft;
+  uint32_t otherGreen;
+  uint32_t anaglyphType;
+};
+
+struct FrameCase {
+  bool rectHook;  // ZRV_DDPreDisplayRect instead of ZRV_DDPreDisplay
+  bool sameObject;
+  uint32_t slot;
+  uint32_t hostValue;
+  ArgumentFault argumentFault;
+  SurfaceSpec surfaces[2];
+  Rectangle rects[2];
+  SettingsSpec settings;
+  FaultSpec faults;
+  uint32_t fillSeed;
+};
+
+FrameCase DecodeFrame(ByteReader& in);
+
+}  // namespace zu::fuzz

@@ -1,0 +1,229 @@
+// Frames with any surfaces, rectangles, settings and injected faults. After every frame: no
+// surface left locked, a status the driver defines, the second surface and everything of the
+// first outside the composition area unchanged, and after de-initialisation no live block.
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/pixel_format_code.h"
+#include "common/slot_table.h"
+#include "common/status.h"
+#include "driver/hooks.h"
+#include "fuzz/byte_reader.h"
+#include "fuzz/composed_area.h"
+#include "fuzz/frame_case.h"
+#include "fuzz/require.h"
+#include "platform/portable/block_allocator_control.h"
+#include "platform/portable/debug_report_sink.h"
+#include "platform/portable/memory_surface.h"
+#include "platform/portable/registry_store.h"
+
+namespace zu::fuzz {
+
+namespace {
+
+using platform::MemorySurface;
+using platform::SurfaceOp;
+
+constexpr int kMaxFramesPerInput = 4;
+
+std::unique_ptr<MemorySurface> MakeSurface(const SurfaceSpec& s, uint32_t seed) {
+  auto surface =
+      std::make_unique<MemorySurface>(s.width, s.height, s.format, s.pitch, s.baseOffset);
+  surface->FillRandom(seed);
+  return surface;
+}
+
+void ApplySettings(const FrameCase& c) {
+  if (c.slot >= kSlotCount) return;
+  const SettingsSpec& s = c.settings;
+  const uint32_t values[3] = {s.redLeft, s.otherGreen, s.anaglyphType};
+  if (!s.viaRegistry) {
+    SlotTable[c.slot].redLeft = values[0];
+    SlotTable[c.slot].otherGreen = values[1];
+    SlotTable[c.slot].anaglyphType = values[2];
+    return;
+  }
+  static const char* const kNames[3] = {"RedLeft", "OtherGreen", "AnaglyphType"};
+  platform::RegistryStore store;
+  for (int i = 0; i < 3; ++i) {
+    if (s.present[i]) store.SetDword(platform::SlotStorePath(c.slot), kNames[i], values[i]);
+  }
+  platform::InstallRegistryStore(store);
+  ZU_REQUIRE(ZRV_DDPostInitialize(0, c.slot, 1, 1, 1) == RESULT_OK);
+  const SlotState& slot = SlotTable[c.slot];
+  ZU_REQUIRE(slot.redLeft == (s.present[0] ? values[0] : 0));
+  ZU_REQUIRE(slot.otherGreen == (s.present[1] ? values[1] : 0));
+  ZU_REQUIRE(slot.anaglyphType == (s.present[2] ? values[2] : 0));
+}
+
+void InjectFaults(const FaultSpec& f, MemorySurface& first, MemorySurface& second) {
+  first.failDescribe = f.describe[0];
+  first.failPixelFormat = f.pixelFormat[0];
+  first.failLock = f.lock[0];
+  // One object passed twice carries the faults of both.
+  second.failDescribe = second.failDescribe || f.describe[1];
+  second.failPixelFormat = second.failPixelFormat || f.pixelFormat[1];
+  second.failLock = second.failLock || f.lock[1];
+}
+
+bool AnyFault(const MemorySurface& s) { return s.failDescribe || s.failPixelFormat || s.failLock; }
+
+bool DefinedStatus(Status s) {
+  return s == RESULT_OK || s == RESULT_INVALID_REQUEST || s == RESULT_OUT_OF_MEMORY ||
+         s == RESULT_UNSUPPORTED_FORMAT || s == RESULT_INVALID_ARGUMENT || s == RESULT_LOCK_FAILED;
+}
+
+// Every lock that succeeded is undone by exactly one unlock with the base it yielded, and the
+// second surface is unlocked before the first.
+void CheckLockPairing(const MemorySurface* first, const MemorySurface* second) {
+  std::vector<const uint8_t*> held;
+  std::vector<const MemorySurface*> holders;
+  for (const platform::SurfaceCall& call : platform::SurfaceCallLog()) {
+    if (call.op == SurfaceOp::kLock && call.base != nullptr) {
+      held.push_back(call.base);
+      holders.push_back(call.surface);
+    } else if (call.op == SurfaceOp::kUnlock) {
+      ZU_REQUIRE(!held.empty());
+      ZU_REQUIRE(holders.back() == call.surface && held.back() == call.base);
+      held.pop_back();
+      holders.pop_back();
+    }
+  }
+  ZU_REQUIRE(held.empty());
+  ZU_REQUIRE(!first->locked() && !second->locked());
+}
+
+std::string ExpectedReport(const FrameCase& c, SurfaceHandle first, SurfaceHandle second,
+                           Status status) {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "ZUVODIZE_ZU::ZRV_DDPreDisplay(%08X, %08X, %08X, %08X) - error = %08X (%X)\n",
+                static_cast<unsigned>(c.slot), static_cast<unsigned>(c.hostValue),
+                static_cast<unsigned>(reinterpret_cast<uintptr_t>(first)),
+                static_cast<unsigned>(reinterpret_cast<uintptr_t>(second)),
+                static_cast<unsigned>(status), 0u);
+  return text;
+}
+
+bool SameBuffer(const StagingBuffer& a, const StagingBuffer& b) {
+  return a.block == b.block && (a.block == nullptr || a.size == b.size);
+}
+
+void RunFrame(const FrameCase& c) {
+  std::unique_ptr<MemorySurface> first = MakeSurface(c.surfaces[0], c.fillSeed);
+  std::unique_ptr<MemorySurface> secondOwned;
+  MemorySurface* second = first.get();
+  if (!c.sameObject) {
+    secondOwned = MakeSurface(c.surfaces[1], c.fillSeed + 1);
+    second = secondOwned.get();
+  }
+  ApplySettings(c);
+  InjectFaults(c.faults, *first, *second);
+
+  const bool argumentsValid = c.slot < kSlotCount && c.argumentFault == ArgumentFault::kNone;
+  const Rectangle wholeFirst{0, 0, static_cast<int32_t>(first->width()),
+                             static_cast<int32_t>(first->height())};
+  const Rectangle wholeSecond{0, 0, static_cast<int32_t>(second->width()),
+                              static_cast<int32_t>(second->height())};
+  const Rectangle& firstRect = c.rectHook ? c.rects[0] : wholeFirst;
+  const Rectangle& secondRect = c.rectHook ? c.rects[1] : wholeSecond;
+  SurfaceHandle firstArg = c.argumentFault == ArgumentFault::kNullFirst ? nullptr : first.get();
+  SurfaceHandle secondArg = c.argumentFault == ArgumentFault::kNullSecond ? nullptr : second;
+  const Rectangle* firstRectArg =
+      c.argumentFault == ArgumentFault::kNullFirstRect ? nullptr : &c.rects[0];
+  const Rectangle* secondRectArg =
+      c.argumentFault == ArgumentFault::kNullSecondRect ? nullptr : &c.rects[1];
+  // With the whole-surface hook a null rectangle means nothing.
+  const bool frameValid = argumentsValid || (!c.rectHook &&
+                                             (c.argumentFault == ArgumentFault::kNullFirstRect ||
+                                              c.argumentFault == ArgumentFault::kNullSecondRect) &&
+                                             c.slot < kSlotCount);
+
+  const std::vector<uint8_t> firstBefore = first->Snapshot();
+  const std::vector<uint8_t> secondBefore = second->Snapshot();
+  const SlotState stateBefore = c.slot < kSlotCount ? SlotTable[c.slot] : SlotState{};
+  const uint64_t allocationsBefore = platform::AllocationCount();
+
+  platform::CaptureDebugLines(true);
+  platform::RecordSurfaceCalls(true);
+  platform::FailNthAllocation(c.faults.failAllocation);
+  errno = 0;
+  const Status status = c.rectHook ? ZRV_DDPreDisplayRect(0, c.slot, c.hostValue, firstArg,
+                                                          firstRectArg, secondArg, secondRectArg)
+                                   : ZRV_DDPreDisplay(0, c.slot, c.hostValue, firstArg, secondArg);
+  platform::FailNthAllocation(0);
+
+  ZU_REQUIRE(DefinedStatus(status));
+  CheckLockPairing(first.get(), second);
+  ZU_REQUIRE(first->GuardsIntact() && second->GuardsIntact());
+
+  const std::vector<std::string>& lines = platform::CapturedDebugLines();
+  if (status == RESULT_OK) {
+    ZU_REQUIRE(lines.empty());
+  } else {
+    ZU_REQUIRE(lines.size() == 1 && lines[0] == ExpectedReport(c, firstArg, secondArg, status));
+  }
+  platform::CaptureDebugLines(false);
+  platform::RecordSurfaceCalls(false);
+
+  if (!frameValid) {
+    ZU_REQUIRE(status == RESULT_INVALID_ARGUMENT);
+    ZU_REQUIRE(platform::SurfaceCallLog().empty());
+  }
+  if (!c.sameObject) ZU_REQUIRE(second->Snapshot() == secondBefore);
+
+  const uint32_t type = c.slot < kSlotCount ? SlotTable[c.slot].anaglyphType : 0;
+  if (type > 2 || AnyFault(*first) || AnyFault(*second)) ZU_REQUIRE(status != RESULT_OK);
+  if (type != 0) ZU_REQUIRE(platform::AllocationCount() == allocationsBefore);
+
+  if (c.slot < kSlotCount) {
+    const SlotState& state = SlotTable[c.slot];
+    if (status == RESULT_OUT_OF_MEMORY) {
+      ZU_REQUIRE(type == 0 && !state.firstStaging.block && !state.secondStaging.block);
+    } else if (status == RESULT_INVALID_REQUEST || status == RESULT_INVALID_ARGUMENT ||
+               status == RESULT_LOCK_FAILED) {
+      ZU_REQUIRE(platform::AllocationCount() == allocationsBefore);
+      ZU_REQUIRE(SameBuffer(state.firstStaging, stateBefore.firstStaging));
+      ZU_REQUIRE(SameBuffer(state.secondStaging, stateBefore.secondStaging));
+    } else if (type == 0 && status == RESULT_OK) {
+      ZU_REQUIRE(state.firstStaging.block && state.secondStaging.block);
+    }
+  }
+
+  const std::vector<uint8_t> firstAfter = first->Snapshot();
+  if (status != RESULT_OK) {
+    ZU_REQUIRE(firstAfter == firstBefore);
+    return;
+  }
+  const PixelFormatCode code =
+      PixelFormatCodeOf(first->format().rgbBitCount, first->format().greenMask);
+  std::vector<uint8_t> writable(first->memorySize(), 0);
+  const FirstSurfaceLayout layout{first->pitch(), first->topLeft() - first->memory(),
+                                  first->memorySize()};
+  ZU_REQUIRE(MarkComposedArea(firstRect, secondRect, code, type != 0, layout, writable));
+  for (size_t i = 0; i < firstAfter.size(); ++i) {
+    ZU_REQUIRE(firstAfter[i] == firstBefore[i] || writable[i]);
+  }
+}
+
+}  // namespace
+
+}  // namespace zu::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace zu;
+  fuzz::ByteReader in(data, size);
+  for (int frame = 0; frame < fuzz::kMaxFramesPerInput && (frame == 0 || !in.empty()); ++frame) {
+    fuzz::RunFrame(fuzz::DecodeFrame(in));
+  }
+  for (uint32_t slot = 0; slot < kSlotCount; ++slot) {
+    ZU_REQUIRE(ZRV_DDPreDeinitialize(0, slot, 1, 1, 1) == RESULT_OK);
+    ZU_REQUIRE(!SlotTable[slot].firstStaging.block && !SlotTable[slot].secondStaging.block);
+    SlotTable[slot] = SlotState{};
+  }
+  ZU_REQUIRE(platform::LiveBlockCount() == 0);
+  return 0;
+}

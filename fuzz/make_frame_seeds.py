@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Writes the frame fuzzer's seed corpus: one file per typical frame, in the byte layout that
+fuzz/frame_case.cpp decodes (flags, slot, host value, surfaces, rectangles, settings, faults)."""
+import os
+import struct
+import sys
+
+FMT = {"555": 0, "565": 1, "24": 2, "32": 3, "8": 4}
+WHOLE, NEAR, RAW = 0, 1, 3
+
+
+def surface(w, h, fmt, pitch_mode=0, extra=0, base=0):
+    return bytes([w, h, FMT[fmt], pitch_mode, extra, base])
+
+
+def rect_near(l, t, w, h):
+    return bytes([NEAR, l + 2, t + 2, w + 2, h + 2])
+
+
+def rect_raw(*coords):
+    return bytes([RAW]) + struct.pack("<4i", *coords)
+
+
+def frame(first, second=None, rects=(bytes([WHOLE]), bytes([WHOLE])), rect_hook=False,
+          slot=0, registry=False, red_left=0, other_green=0, anaglyph=0, faults=None):
+    flags = (1 if rect_hook else 0) | (2 if second is None else 0) | (4 if registry else 0)
+    flags |= 16 if faults is not None else 0
+    out = bytes([flags, slot, 0x42]) + first + (second or b"") + rects[0] + rects[1]
+    out += bytes([0, red_left, other_green, anaglyph])
+    if faults is not None:
+        out += bytes([faults])
+    return out + struct.pack("<I", 0x5EED)
+
+
+SEEDS = {
+    "mask565_whole": frame(surface(16, 8, "565"), surface(16, 8, "565")),
+    "mask555_odd_pitch_rect": frame(surface(13, 7, "555", 2, 3, 1), surface(13, 7, "555"),
+                                    (rect_near(1, 1, 9, 5), rect_near(0, 2, 10, 4)), True,
+                                    red_left=1),
+    "mask24_bottom_up": frame(surface(9, 6, "24", 5, 4), surface(11, 6, "24", 4), slot=1),
+    "mask32_same_object": frame(surface(8, 8, "32"), None, slot=2, red_left=7),
+    "cyan565_padded": frame(surface(20, 10, "565", 1, 6, 2), surface(20, 10, "565"),
+                            slot=3, anaglyph=1),
+    "green16_odd_bottom_up_rect": frame(surface(10, 9, "565", 6, 1, 3), surface(12, 9, "565"),
+                                        (rect_near(1, 2, 7, 6), rect_near(2, 0, 8, 7)), True,
+                                        registry=True, red_left=1, other_green=1, anaglyph=2),
+    "blue32_registry": frame(surface(7, 5, "32"), surface(7, 5, "32"), registry=True,
+                             anaglyph=2),
+    "palette8": frame(surface(8, 4, "8"), surface(8, 4, "8")),
+    "second_lock_fails": frame(surface(6, 4, "565"), surface(6, 4, "565"), faults=0x20),
+    "second_allocation_fails": frame(surface(6, 4, "555"), surface(6, 4, "555"),
+                                     faults=0x80),
+    "huge_rectangles": frame(surface(8, 8, "32"), surface(8, 8, "32"),
+                             (rect_raw(-2**31, 0, 2**31 - 1, 4), rect_raw(0, 0, 4, 4)), True),
+    "inverted_rectangle": frame(surface(8, 8, "24"), surface(8, 8, "24"),
+                                (rect_near(6, 1, -2, 4), bytes([WHOLE])), True),
+    "three_frames_one_slot": frame(surface(16, 4, "565"), surface(16, 4, "565"))
+    + frame(surface(20, 4, "565"), surface(16, 4, "565"))
+    + frame(surface(5, 3, "24"), surface(5, 3, "24")),
+}
+
+if __name__ == "__main__":
+    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        os.path.dirname(__file__), "corpus", "frame_fuzzer")
+    os.makedirs(out_dir, exist_ok=True)
+    for name, data in SEEDS.items():
+        with open(os.path.join(out_dir, name), "wb") as f:
+            f.write(data)
