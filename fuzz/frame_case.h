@@ -11,7 +11,7 @@ namespace zu::fuzz {
 
 // Kept small so that one execution takes microseconds.
 constexpr uint32_t kMaxSide = 64;
-constexpr uint64_t kMaxSurfaceBytes = 1u << 18;
+constexpr uint64_t kMaxSurfaceBytes = 1u << 16;
 
 struct SurfaceSpec {
   uint32_t width;

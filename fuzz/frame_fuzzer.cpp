@@ -29,10 +29,19 @@ using platform::SurfaceOp;
 
 constexpr int kMaxFramesPerInput = 4;
 
+// Any content will do as long as a stray write is likely to change a byte; xorshift is much
+// faster than the surface's own FillRandom for the larger surfaces.
 std::unique_ptr<MemorySurface> MakeSurface(const SurfaceSpec& s, uint32_t seed) {
   auto surface =
       std::make_unique<MemorySurface>(s.width, s.height, s.format, s.pitch, s.baseOffset);
-  surface->FillRandom(seed);
+  uint64_t state = 0x9E3779B97F4A7C15u ^ seed;
+  uint8_t* memory = surface->memory();
+  for (size_t i = 0; i < surface->memorySize(); ++i) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    memory[i] = static_cast<uint8_t>(state >> 24);
+  }
   return surface;
 }
 

@@ -1,0 +1,39 @@
+// Any bytes through the tool's picture readers: PNG or JPEG decoding and the MPO splitter give
+// a picture or a clear error, never a crash, and what they give is consistent.
+#include <string>
+
+#include "fuzz/require.h"
+#include "tool/decode_image.h"
+#include "tool/image.h"
+#include "tool/mpo.h"
+
+namespace {
+
+void CheckDecode(const uint8_t* data, size_t size) {
+  zu::tool::Image image;
+  std::string error;
+  if (zu::tool::DecodeImage(data, size, &image, &error)) {
+    ZU_REQUIRE(image.width > 0 && image.height > 0);
+    ZU_REQUIRE(image.width <= zu::tool::kMaxImageSide && image.height <= zu::tool::kMaxImageSide);
+    ZU_REQUIRE(image.rgb.size() == size_t{image.width} * image.height * 3);
+  } else {
+    ZU_REQUIRE(!error.empty());
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CheckDecode(data, size);
+  zu::tool::MpoPair pair;
+  std::string error;
+  if (!zu::tool::SplitMpo(data, size, &pair, &error)) {
+    ZU_REQUIRE(!error.empty());
+    return 0;
+  }
+  ZU_REQUIRE(pair.firstOffset <= size && pair.firstSize <= size - pair.firstOffset);
+  ZU_REQUIRE(pair.secondOffset <= size && pair.secondSize <= size - pair.secondOffset);
+  CheckDecode(data + pair.firstOffset, pair.firstSize);
+  CheckDecode(data + pair.secondOffset, pair.secondSize);
+  return 0;
+}
