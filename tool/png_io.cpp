@@ -48,7 +48,6 @@ bool ReadPng(png_structp png, png_infop info, PngContext* context, Image* out,
     *error = std::string("bad PNG data: ") + context->message;
     return false;
   }
-  png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
   png_set_chunk_malloc_max(png, 64u << 20);
   png_set_read_fn(png, context, ReadFromMemory);
   png_read_info(png, info);

@@ -1,0 +1,201 @@
+// PNG and JPEG readers and writers: round trips, the colour types libpng hands over, and
+// damaged or hostile bytes, which must come back as a refusal with a reason, never a crash.
+#include <png.h>
+#include <zlib.h>
+
+#include <random>
+
+#include "tests/tool/tool_test_support.h"
+#include "tool/decode_image.h"
+
+namespace zu::tool {
+namespace {
+
+using testing::Gradient;
+using testing::Jpeg;
+using testing::Pattern;
+using testing::Png;
+
+const std::vector<Rgb> kColours = {{255, 0, 0},     {0, 255, 0}, {0, 0, 255},   {12, 34, 56},
+                                   {255, 255, 255}, {0, 0, 0},   {128, 64, 200}};
+
+TEST(PngCodec, RoundTripIsExactAtOddSizes) {
+  for (const auto& [w, h] : std::vector<std::pair<uint32_t, uint32_t>>{{1, 1}, {7, 3}, {33, 17}}) {
+    const Image image = Pattern(w, h, kColours);
+    Image back;
+    std::string error;
+    const std::vector<uint8_t> bytes = Png(image);
+    ASSERT_TRUE(DecodeImage(bytes.data(), bytes.size(), &back, &error)) << error;
+    EXPECT_EQ(back.width, w);
+    EXPECT_EQ(back.height, h);
+    EXPECT_EQ(back.rgb, image.rgb);
+  }
+}
+
+// A PNG of another colour type or depth, written with libpng directly.
+std::vector<uint8_t> WriteRawPng(uint32_t width, uint32_t height, int depth, int colourType,
+                                 const std::vector<uint8_t>& rowBytes,
+                                 const std::vector<png_color>& palette = {}) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, size_t n) {
+        auto* sink = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+        sink->insert(sink->end(), data, data + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, width, height, depth, colourType, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!palette.empty()) {
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  }
+  png_write_info(png, info);
+  const size_t stride = rowBytes.size() / height;
+  for (uint32_t y = 0; y < height; ++y) {
+    png_write_row(png, const_cast<png_bytep>(rowBytes.data() + y * stride));
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+TEST(PngCodec, OtherColourTypesBecomeRgb) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    std::vector<uint8_t> rgb;  // of the two pixels
+  };
+  const std::vector<Case> cases = {
+      {"grey 8", WriteRawPng(2, 1, 8, PNG_COLOR_TYPE_GRAY, {10, 200}), {10, 10, 10, 200, 200, 200}},
+      {"grey 1", WriteRawPng(2, 1, 1, PNG_COLOR_TYPE_GRAY, {0x40}), {0, 0, 0, 255, 255, 255}},
+      {"palette",
+       WriteRawPng(2, 1, 8, PNG_COLOR_TYPE_PALETTE, {1, 0}, {{1, 2, 3}, {4, 5, 6}}),
+       {4, 5, 6, 1, 2, 3}},
+      {"rgba (alpha dropped)",
+       WriteRawPng(2, 1, 8, PNG_COLOR_TYPE_RGBA, {1, 2, 3, 0, 4, 5, 6, 255}),
+       {1, 2, 3, 4, 5, 6}},
+      {"rgb 16",
+       WriteRawPng(1, 1, 16, PNG_COLOR_TYPE_RGB, {0xFF, 0xFF, 0x00, 0x00, 0x80, 0x80}),
+       {255, 0, 128}},
+  };
+  for (const Case& c : cases) {
+    Image image;
+    std::string error;
+    ASSERT_TRUE(DecodeImage(c.file.data(), c.file.size(), &image, &error)) << c.name << error;
+    EXPECT_EQ(std::vector<uint8_t>(image.rgb.begin(), image.rgb.begin() + c.rgb.size()), c.rgb)
+        << c.name;
+  }
+}
+
+TEST(JpegCodec, RoundTripIsCloseAndGreyBecomesRgb) {
+  const Image image = Gradient(64, 48, 1);
+  const std::vector<uint8_t> bytes = Jpeg(image);
+  Image back;
+  std::string error;
+  ASSERT_TRUE(DecodeImage(bytes.data(), bytes.size(), &back, &error)) << error;
+  ASSERT_EQ(back.rgb.size(), image.rgb.size());
+  int worst = 0;
+  for (size_t i = 0; i < image.rgb.size(); ++i) {
+    worst = std::max(worst, std::abs(int{image.rgb[i]} - int{back.rgb[i]}));
+  }
+  EXPECT_LE(worst, 24);
+}
+
+// The IHDR of a PNG with the given size; the rest of the file does not matter, since the size
+// must be refused before any pixel memory is allocated.
+std::vector<uint8_t> PngHeaderOnly(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> file = Png(MakeImage(1, 1));
+  for (int i = 0; i < 4; ++i) {
+    file[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+    file[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+  }
+  const uint32_t crc = static_cast<uint32_t>(crc32(0, file.data() + 12, 17));
+  for (int i = 0; i < 4; ++i) file[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  return file;
+}
+
+// A JPEG with the frame size in its SOF0 segment replaced.
+std::vector<uint8_t> JpegWithSize(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> file = Jpeg(MakeImage(8, 8));
+  for (size_t i = 2; i + 9 < file.size(); ++i) {
+    if (file[i] == 0xFF && file[i + 1] == 0xC0) {
+      file[i + 5] = static_cast<uint8_t>(height >> 8);
+      file[i + 6] = static_cast<uint8_t>(height);
+      file[i + 7] = static_cast<uint8_t>(width >> 8);
+      file[i + 8] = static_cast<uint8_t>(width);
+      break;
+    }
+  }
+  return file;
+}
+
+TEST(Decoders, RefuseDamagedAndOversizedFilesWithAReason) {
+  const std::vector<uint8_t> png = Png(Pattern(40, 30, kColours));
+  const std::vector<uint8_t> jpeg = Jpeg(Gradient(40, 30, 2));
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* reason;  // part of the message
+  };
+  std::vector<uint8_t> badCrc = png;
+  badCrc[30] ^= 0xFF;  // inside IHDR
+  const std::vector<Case> cases = {
+      {"empty", {}, "empty"},
+      {"text", {'h', 'e', 'l', 'l', 'o'}, "not a PNG or JPEG"},
+      {"png signature only", {png.begin(), png.begin() + 8}, "bad PNG"},
+      {"png cut in its pixels", {png.begin(), png.end() - 30}, "bad PNG"},
+      {"png header damaged", badCrc, "bad PNG"},
+      {"jpeg markers only", {0xFF, 0xD8, 0xFF, 0xD9}, "bad JPEG"},
+      {"jpeg cut in its pixels", testing::CutInPixels(jpeg), "bad JPEG"},
+      {"png too wide", PngHeaderOnly(16385, 1), "too large"},
+      {"png over 100 Mpixel", PngHeaderOnly(16384, 6104), "too large"},
+      {"jpeg too wide", JpegWithSize(20000, 8), "too large"},
+      {"jpeg over 100 Mpixel", JpegWithSize(16384, 16384), "too large"},
+      {"jpeg of height 0", JpegWithSize(8, 0), "JPEG"},
+  };
+  for (const Case& c : cases) {
+    Image image;
+    std::string error;
+    EXPECT_FALSE(DecodeImage(c.bytes.data(), c.bytes.size(), &image, &error)) << c.name;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    EXPECT_TRUE(image.rgb.empty()) << c.name;
+  }
+}
+
+// Every prefix and a few thousand random corruptions of both formats: each decode either
+// succeeds with a picture of consistent size or refuses; under the sanitizers this also checks
+// that no byte outside the input is read.
+TEST(Decoders, SurviveEveryPrefixAndRandomCorruption) {
+  const std::vector<std::vector<uint8_t>> files = {Png(Pattern(23, 11, kColours)),
+                                                   Jpeg(Gradient(23, 11, 3))};
+  std::mt19937 random(20261222);
+  for (const std::vector<uint8_t>& file : files) {
+    for (size_t n = 0; n <= file.size(); ++n) {
+      std::vector<uint8_t> prefix(file.begin(), file.begin() + static_cast<ptrdiff_t>(n));
+      Image image;
+      std::string error;
+      if (DecodeImage(prefix.data(), prefix.size(), &image, &error)) {
+        EXPECT_EQ(image.rgb.size(), size_t{image.width} * image.height * 3);
+      } else {
+        EXPECT_FALSE(error.empty());
+      }
+    }
+    for (int round = 0; round < 2000; ++round) {
+      std::vector<uint8_t> bytes = file;
+      const int flips = 1 + static_cast<int>(random() % 4);
+      for (int f = 0; f < flips; ++f) {
+        bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+      }
+      Image image;
+      std::string error;
+      if (DecodeImage(bytes.data(), bytes.size(), &image, &error)) {
+        EXPECT_EQ(image.rgb.size(), size_t{image.width} * image.height * 3);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zu::tool
