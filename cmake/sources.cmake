@@ -24,3 +24,10 @@ set(ZU_PORTABLE_PLATFORM_SOURCES
   platform/portable/reg_file.cpp
   platform/portable/registry_store.cpp
 )
+
+set(ZU_WINDOWS_PLATFORM_SOURCES
+  platform/windows/block_allocator.cpp
+  platform/windows/debug_report.cpp
+  platform/windows/registry.cpp
+  platform/windows/surface.cpp
+)

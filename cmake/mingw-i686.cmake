@@ -1,0 +1,18 @@
+# Cross build of the 32-bit Windows DLL with Debian's mingw-w64 i686 toolchain.
+# The win32 thread model needs no libwinpthread, so the artefacts import only system DLLs.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+
+set(ZU_MINGW_PREFIX i686-w64-mingw32)
+find_program(ZU_MINGW_CXX NAMES ${ZU_MINGW_PREFIX}-g++-win32 ${ZU_MINGW_PREFIX}-g++ REQUIRED)
+set(CMAKE_CXX_COMPILER ${ZU_MINGW_CXX})
+set(CMAKE_RC_COMPILER ${ZU_MINGW_PREFIX}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${ZU_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+
+# Plain i686: the DLL must run on processors without SSE2. Code that uses SSE must say so per
+# source file, with -mstackrealign, since the i686 stack is only 4-byte aligned.
+set(CMAKE_CXX_FLAGS_INIT "-march=i686")

@@ -1,0 +1,30 @@
+# The 32-bit ZUVODIZE_ZU.dll, cross-built with mingw-w64, tested under Wine on real DirectDraw
+# surfaces and the real (Wine) registry, headless, in a throw-away prefix; then its package.
+set -euo pipefail
+cd "$ZU_ROOT"
+build=build/win32
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+  -DCMAKE_BUILD_TYPE=Release >/dev/null
+ninja -C "$build" -j "$ZU_JOBS"
+
+echo "--- exports and imports of ZUVODIZE_ZU.dll"
+i686-w64-mingw32-objdump -p "$build/ZUVODIZE_ZU.dll" |
+  sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p; /DLL Name:/p'
+
+scratch=$(mktemp -d)
+export WINEPREFIX="$scratch/wine" WINEARCH=win32 WINEDEBUG=-all
+# No Mono or Gecko installer prompts; no display is needed at all.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+wineboot -i >/dev/null 2>&1
+ctest --test-dir "$build" -V --timeout 300
+
+ninja -C "$build" package >/dev/null
+package=$(ls "$build"/ZUVODIZE_ZU-*.zip)
+echo "--- $package"
+cmake -E tar tvf "$package"

@@ -1,0 +1,151 @@
+// The hooks that answer without work, ZRV_DDPreQueue, and slot initialisation and
+// de-initialisation: their answers, the registry calls they make and the settings that reach
+// the frames.
+#include <windows.h>
+
+#include "tests/wine/check.h"
+#include "tests/wine/frame_check.h"
+#include "tests/wine/hook_call.h"
+#include "tests/wine/import_watch.h"
+#include "tests/wine/slot_registry.h"
+#include "tests/wine/test_groups.h"
+
+namespace wine_tests {
+
+namespace {
+
+void CheckAnswersWithoutWork(DriverDll& driver) {
+  const struct {
+    Hook hook;
+    uint32_t answer;
+  } kCases[] = {
+      {Hook::kPreStart, 0},          {Hook::kPostStart, 0},      {Hook::kPostQueue, 0},
+      {Hook::kPostDisplay, 0},       {Hook::kPrePause, 0},       {Hook::kPostPause, 0},
+      {Hook::kConfigure, 0},         {Hook::kInterlaceStart, 5}, {Hook::kInterlaceStop, 5},
+      {Hook::kInterlaceReversed, 5},
+  };
+  for (const auto& c : kCases) {
+    const char* name = kHookNames[static_cast<uint32_t>(c.hook) - 1];
+    const uint32_t none = driver.Call(c.hook, {});
+    const uint32_t many = driver.Call(c.hook, {0xFFFFFFFF, 9, 0, 1, 2, 3, 4, 5, 6, 7});
+    Check(none == c.answer && many == c.answer, "%s answered %X / %X, expected %X", name, none,
+          many, c.answer);
+  }
+}
+
+void CheckPreQueue(DriverDll& driver) {
+  // The counter sits between two guards: exactly its 32 bits are cleared.
+  uint32_t words[3] = {0xA5A5A5A5, 7, 0x5A5A5A5A};
+  const uint32_t answer = driver.Call(Hook::kPreQueue, {1, 9, 0, 0, 0, 0, 0, Arg(&words[1])});
+  Check(answer == 0 && words[0] == 0xA5A5A5A5 && words[1] == 0 && words[2] == 0x5A5A5A5A,
+        "ZRV_DDPreQueue answered %X and left %08X %08X %08X", answer, words[0], words[1], words[2]);
+  Check(driver.Call(Hook::kPreQueue, {1, 0, 0, 0, 0, 0, 0, 0}) == 0,
+        "ZRV_DDPreQueue with a null eighth argument did not answer 0");
+}
+
+void CheckRefusedArguments(DriverDll& driver) {
+  const uint32_t kRefused[][4] = {
+      {4, kHostValue, 1, 1}, {0xFFFFFFFF, kHostValue, 1, 1}, {0, 0, 1, 1},
+      {0, kHostValue, 0, 1}, {0, kHostValue, 1, 0},
+  };
+  for (const Hook hook : {Hook::kPostInitialize, Hook::kPostInitializeEx, Hook::kPreDeinitialize}) {
+    for (const auto& a : kRefused) {
+      ClearWatchedEvents();
+      const uint32_t answer = driver.Call(hook, {1, a[0], a[1], a[2], a[3]});
+      Check(answer == 0x60001 && RegistryEvents().empty() && BlockEvents().empty(),
+            "%s(1, %X, %X, %X, %X) answered %X with %u registry and %u memory calls, expected "
+            "60001 and none",
+            kHookNames[static_cast<uint32_t>(hook) - 1], a[0], a[1], a[2], a[3], answer,
+            static_cast<unsigned>(RegistryEvents().size()),
+            static_cast<unsigned>(BlockEvents().size()));
+    }
+  }
+}
+
+// One initialisation reads the three values, each lookup opening the slot's key under
+// HKEY_LOCAL_MACHINE for reading and closing it again.
+void CheckInitialisationRegistryCalls(DriverDll& driver) {
+  WriteSlotSettings(2, {1, 1, 2});
+  ClearWatchedEvents();
+  Check(driver.PostInitialize(2) == 0, "ZRV_DDPostInitialize(slot 2) did not answer 0");
+  uint32_t opens = 0, enums = 0, closes = 0;
+  for (const RegistryEvent& e : RegistryEvents()) {
+    if (e.kind == RegistryEvent::kOpen) {
+      ++opens;
+      Check(e.key == HKEY_LOCAL_MACHINE && e.path == "SOFTWARE\\ZRV\\MORVANE\\PELIX\\2" &&
+                e.options == 0 && e.access == KEY_READ,
+            "RegOpenKeyExA(%p, \"%s\", %lu, %lX)", static_cast<void*>(e.key), e.path.c_str(),
+            e.options, static_cast<unsigned long>(e.access));
+    } else if (e.kind == RegistryEvent::kEnum) {
+      ++enums;
+      Check(e.nameCapacity == 80 && e.dataCapacity == 256 && e.reservedIsNull,
+            "RegEnumValueA with capacities %lu and %lu", e.nameCapacity, e.dataCapacity);
+    } else {
+      ++closes;
+    }
+  }
+  // Values in creation order: RedLeft, OtherGreen, AnaglyphType are found at 1, 2 and 3 calls.
+  Check(opens == 3 && closes == 3 && enums >= 3, "%u opens, %u enumerations, %u closes", opens,
+        enums, closes);
+
+  DeleteSlotKey(2);
+  ClearWatchedEvents();
+  Check(driver.PostInitialize(2) == 0, "ZRV_DDPostInitialize without a key did not answer 0");
+  Check(RegistryEvents().size() == 3, "without a key: %u registry calls, expected 3 opens",
+        static_cast<unsigned>(RegistryEvents().size()));
+}
+
+// Settings reach the frames only through initialisation.
+void CheckSettingsReachFrames(TestContext& context) {
+  DriverDll& driver = context.driver;
+  DdSurface first(context.dd, 24, 10, 16), second(context.dd, 24, 10, 16);
+  first.FillRandom(context.seed + 1);
+  second.FillRandom(context.seed + 2);
+  const SlotSettings defaults{0, 0, 0};
+
+  WriteSlotValue(2, "AnaglyphType", 3);
+  driver.PostInitialize(2);
+  RunFrameCase(context, {"AnaglyphType 3", 2, &first, &second, nullptr, nullptr, defaults, 1});
+
+  // A refused initialisation keeps the settings.
+  DeleteSlotKey(2);
+  driver.Call(Hook::kPostInitialize, {0, 2, kHostValue, 1, 0});
+  RunFrameCase(context, {"after a refused initialisation", 2, &first, &second, nullptr, nullptr,
+                         defaults, 1});
+
+  // A missing key reads as all 0: channel mask, red from the second surface.
+  driver.PostInitialize(2);
+  RunFrameCase(context, {"no key", 2, &first, &second, nullptr, nullptr, defaults, 0});
+
+  WriteSlotSettings(2, {1, 0, 1});
+  Check(driver.Call(Hook::kPostInitializeEx, {0, 2, kHostValue, 1, 1}) == 0,
+        "ZRV_DDPostInitializeEx did not answer 0");
+  RunFrameCase(context, {"initialised by ZRV_DDPostInitializeEx",
+                         2,
+                         &first,
+                         &second,
+                         nullptr,
+                         nullptr,
+                         {1, 0, 1},
+                         0});
+
+  // De-initialisation leaves the settings as they are.
+  driver.PreDeinitialize(2);
+  RunFrameCase(context,
+               {"after de-initialisation", 2, &first, &second, nullptr, nullptr, {1, 0, 1}, 0});
+  DeleteSlotKey(2);
+  driver.PostInitialize(2);
+}
+
+}  // namespace
+
+void RunLifecycleTests(TestContext& context) {
+  BeginGroup("lifecycle and auxiliary hooks");
+  CheckAnswersWithoutWork(context.driver);
+  CheckPreQueue(context.driver);
+  CheckRefusedArguments(context.driver);
+  CheckInitialisationRegistryCalls(context.driver);
+  CheckSettingsReachFrames(context);
+}
+
+}  // namespace wine_tests

@@ -1,0 +1,9 @@
+#pragma once
+// Each mode of the test host is one function in a file of its own, listed in main.cpp.
+
+namespace wine_tests {
+
+// The default mode: every group of checks; returns the process exit code.
+int RunAllTests(int argc, char** argv);
+
+}  // namespace wine_tests

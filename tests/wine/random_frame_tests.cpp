@@ -1,0 +1,126 @@
+// Seeded random pixels in 15, 16, 24 and 32 bits, every composition and setting, through both
+// frame hooks: whole surfaces of equal and of different sizes, rectangles at offsets and of odd
+// widths, one surface passed as both views, a rectangle reaching outside its surface and an
+// inverted one. The first surface must match the frame model byte for byte, padding included.
+#include <cstdio>
+#include <memory>
+
+#include "tests/wine/check.h"
+#include "tests/wine/dd_surface.h"
+#include "tests/wine/frame_check.h"
+#include "tests/wine/slot_registry.h"
+#include "tests/wine/test_groups.h"
+
+namespace wine_tests {
+
+namespace {
+
+const SlotSettings kSettings[] = {
+    {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1},
+    {1, 1, 1}, {0, 0, 2}, {1, 0, 2}, {0, 1, 2}, {1, 1, 2},
+};
+
+enum class FrameHook { kWhole, kRect };
+
+struct Geometry {
+  const char* name;
+  uint32_t firstWidth, firstHeight;
+  uint32_t secondWidth, secondHeight;  // 0: the first surface serves as both views
+  FrameHook hook;
+  RECT firstRect, secondRect;
+  bool mustFail;  // reaches outside a surface: refused, nothing changes
+};
+
+const Geometry kGeometries[] = {
+    {"whole, equal sizes", 37, 23, 37, 23, FrameHook::kWhole, {}, {}, false},
+    {"whole, long odd rows", 643, 9, 643, 9, FrameHook::kWhole, {}, {}, false},
+    {"whole, different sizes", 40, 30, 33, 41, FrameHook::kWhole, {}, {}, false},
+    {"rectangles at offsets, odd widths",
+     64,
+     48,
+     50,
+     40,
+     FrameHook::kRect,
+     {3, 2, 20, 11},
+     {5, 7, 24, 18},
+     false},
+    {"rectangles at odd lefts, even width",
+     64,
+     48,
+     64,
+     48,
+     FrameHook::kRect,
+     {1, 1, 31, 21},
+     {2, 0, 32, 20},
+     false},
+    {"whole, one surface twice", 29, 17, 0, 0, FrameHook::kWhole, {}, {}, false},
+    {"one surface twice, apart",
+     64,
+     48,
+     0,
+     0,
+     FrameHook::kRect,
+     {0, 0, 30, 20},
+     {33, 24, 63, 44},
+     false},
+    {"one surface twice, second view one row up",
+     64,
+     48,
+     0,
+     0,
+     FrameHook::kRect,
+     {4, 5, 41, 30},
+     {4, 4, 41, 29},
+     false},
+    {"inverted rectangle", 32, 16, 32, 16, FrameHook::kRect, {10, 3, 5, 12}, {0, 0, 32, 16}, false},
+    {"rectangle outside its surface",
+     64,
+     48,
+     64,
+     48,
+     FrameHook::kRect,
+     {50, 40, 70, 50},
+     {0, 0, 20, 10},
+     true},
+};
+
+}  // namespace
+
+void RunRandomFrameTests(TestContext& context) {
+  BeginGroup("random frames on DirectDraw surfaces");
+  std::printf("   seed %u\n", context.seed);
+  uint32_t frame = 0;
+  for (uint32_t code : {15u, 16u, 24u, 32u}) {
+    for (const Geometry& g : kGeometries) {
+      DdSurface first(context.dd, g.firstWidth, g.firstHeight, code);
+      std::unique_ptr<DdSurface> other;
+      if (g.secondWidth != 0) {
+        other = std::make_unique<DdSurface>(context.dd, g.secondWidth, g.secondHeight, code);
+      }
+      DdSurface* second = other ? other.get() : &first;
+      if (!first.ok() || !second->ok()) continue;
+      for (const SlotSettings& s : kSettings) {
+        const uint32_t slot = frame % 4;
+        const uint32_t seed = context.seed + 1000 + 2 * frame++;
+        first.FillRandom(seed);
+        if (second != &first) second->FillRandom(seed + 1);
+        WriteSlotSettings(slot, s);
+        context.driver.PostInitialize(slot);
+        char label[160];
+        std::snprintf(label, sizeof label,
+                      "%u bits, %s, slot %u, AnaglyphType %u RedLeft %u OtherGreen %u, seed %u",
+                      code, g.name, slot, s.anaglyphType, s.redLeft, s.otherGreen, seed);
+        FrameCase f{label, slot, &first, second, nullptr, nullptr, s, 0};
+        if (g.hook == FrameHook::kRect) {
+          f.firstRect = &g.firstRect;
+          f.secondRect = &g.secondRect;
+        }
+        f.anyFailure = g.mustFail;
+        RunFrameCase(context, f);
+      }
+    }
+  }
+  std::printf("   %u frames\n", frame);
+}
+
+}  // namespace wine_tests
