@@ -129,6 +129,10 @@ int RunCompose(const std::vector<std::string>& args) {
     store = StoreWithSettings(options.slot, options.flags);
   } else if (!platform::ApplyRegFile(options.settingsFile, store, &problem)) {
     return Fail(problem, kExitBadInput);
+  } else if (store.FindKey(platform::SlotStorePath(options.slot)) == nullptr) {
+    std::printf("zuvodize: %s: no key %s: every setting of slot %u reads 0\n",
+                options.settingsFile.c_str(), platform::SlotStorePath(options.slot).c_str(),
+                static_cast<unsigned>(options.slot));
   }
 
   LoadedPair pair;

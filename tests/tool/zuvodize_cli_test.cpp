@@ -351,8 +351,10 @@ TEST_F(ZuvodizeTest, SettingsComeFromTheChosenSlotsKey) {
   }());
   const Image slot2 = Compose({l, r, "--settings", reg, "--slot", "2"});
   EXPECT_EQ(slot2.rgb, Compose({l, r, "--type", "1"}).rgb);
-  // Slot 0 has no key in that file: every setting reads 0.
+  // Slot 0 has no key in that file: every setting reads 0, and the tool says so.
   EXPECT_EQ(Compose({l, r, "--settings", reg}).rgb, Compose({l, r}).rgb);
+  const Result r0 = Run({"compose", l, r, "-o", "x.png", "--settings", reg});
+  EXPECT_NE(r0.out.find("every setting of slot 0 reads 0"), std::string::npos) << r0.out;
 }
 
 TEST_F(ZuvodizeTest, DriverRefusalsExitOneWithTheStatusInHex) {
