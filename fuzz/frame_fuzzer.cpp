@@ -13,6 +13,7 @@
 #include "driver/hooks.h"
 #include "fuzz/byte_reader.h"
 #include "fuzz/composed_area.h"
+#include "fuzz/expected_status.h"
 #include "fuzz/frame_case.h"
 #include "fuzz/require.h"
 #include "platform/portable/block_allocator_control.h"
@@ -186,6 +187,17 @@ void RunFrame(const FrameCase& c) {
 
   const uint32_t type = c.slot < kSlotCount ? SlotTable[c.slot].anaglyphType : 0;
   if (type > 2 || AnyFault(*first) || AnyFault(*second)) ZU_REQUIRE(status != RESULT_OK);
+  if (frameValid && !AnyFault(*first) && !AnyFault(*second) && c.faults.failAllocation == 0) {
+    const CleanFrame clean{type,
+                           first->format().rgbBitCount,
+                           first->format().greenMask,
+                           second->format().rgbBitCount,
+                           c.sameObject,
+                           {firstRect, first->width(), first->height(), first->pitch()},
+                           {secondRect, second->width(), second->height(), second->pitch()},
+                           platform::kLargestBlock};
+    ZU_REQUIRE(status == ExpectedStatus(clean));
+  }
   if (type != 0) ZU_REQUIRE(platform::AllocationCount() == allocationsBefore);
 
   if (c.slot < kSlotCount) {
