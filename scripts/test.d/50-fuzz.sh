@@ -15,8 +15,9 @@ pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t/corpus"
   cp fuzz/corpus/"$t"/* "$work/$t/corpus/"
+  # Picture headers may ask for 300 MB of pixels before the data proves broken: room for that.
   (cd "$work/$t" && exec "$ZU_ROOT/build/fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=30 \
-    -print_final_stats=1 -artifact_prefix="$work/$t/" corpus >log 2>&1) &
+    -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$work/$t/" corpus >log 2>&1) &
   pids+=($!)
 done
 
