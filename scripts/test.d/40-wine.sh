@@ -22,6 +22,8 @@ cleanup() {
 }
 trap cleanup EXIT
 wineboot -i >/dev/null 2>&1
+# Surfaces in system memory need no 3D renderer; without one Wine needs no OpenGL either.
+wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d no3d /f >/dev/null
 ctest --test-dir "$build" -V --timeout 300
 
 ninja -C "$build" package >/dev/null

@@ -29,6 +29,11 @@ struct Geometry {
   FrameHook hook;
   RECT firstRect, secondRect;
   bool mustFail;  // reaches outside a surface: refused, nothing changes
+  // The second view lies in the same rows just left of the first, so pixels are read after
+  // the frame wrote them. The frame model's pixel order holds for the luminance composer and
+  // the in-place 32-bit channel mask; the staged and two-pixel-word channel-mask rows read
+  // differently and are left out.
+  bool readsWritten = false;
 };
 
 const Geometry kGeometries[] = {
@@ -72,6 +77,35 @@ const Geometry kGeometries[] = {
      {4, 5, 41, 30},
      {4, 4, 41, 29},
      false},
+    {"one surface twice, second view 3 pixels right",
+     80,
+     12,
+     0,
+     0,
+     FrameHook::kRect,
+     {2, 1, 69, 11},
+     {5, 1, 72, 11},
+     false},
+    {"one surface twice, second view 1 pixel left",
+     80,
+     12,
+     0,
+     0,
+     FrameHook::kRect,
+     {9, 1, 78, 11},
+     {8, 1, 77, 11},
+     false,
+     true},
+    {"one surface twice, second view 7 pixels left",
+     80,
+     12,
+     0,
+     0,
+     FrameHook::kRect,
+     {9, 1, 78, 11},
+     {2, 1, 71, 11},
+     false,
+     true},
     {"inverted rectangle", 32, 16, 32, 16, FrameHook::kRect, {10, 3, 5, 12}, {0, 0, 32, 16}, false},
     {"rectangle outside its surface",
      64,
@@ -100,6 +134,7 @@ void RunRandomFrameTests(TestContext& context) {
       DdSurface* second = other ? other.get() : &first;
       if (!first.ok() || !second->ok()) continue;
       for (const SlotSettings& s : kSettings) {
+        if (g.readsWritten && s.anaglyphType == 0 && code != 32) continue;
         const uint32_t slot = frame % 4;
         const uint32_t seed = context.seed + 1000 + 2 * frame++;
         first.FillRandom(seed);
