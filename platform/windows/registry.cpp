@@ -3,8 +3,11 @@
 
 #include <windows.h>
 
+#include <type_traits>
+
 namespace zu::platform {
 
+static_assert(std::is_same_v<RegistryKey, HKEY>, "the seam's key is the registry's own");
 static_assert(kRegistrySuccess == ERROR_SUCCESS && kRegistryFileNotFound == ERROR_FILE_NOT_FOUND &&
                   kRegistryMoreData == ERROR_MORE_DATA &&
                   kRegistryNoMoreItems == ERROR_NO_MORE_ITEMS,

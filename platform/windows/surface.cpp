@@ -4,6 +4,8 @@
 #include <ddraw.h>
 #include <windows.h>
 
+#include <type_traits>
+
 namespace zu::platform {
 
 namespace {
@@ -15,6 +17,8 @@ DDSURFACEDESC EmptyDescription() {
 }
 }  // namespace
 
+static_assert(std::is_same_v<SurfaceHandle, LPDIRECTDRAWSURFACE>,
+              "the seam's surface is DirectDraw's own");
 static_assert(sizeof(DDSURFACEDESC) == 108, "DDSURFACEDESC as the host passes it");
 static_assert(sizeof(DDPIXELFORMAT) == 32, "DDPIXELFORMAT as the host passes it");
 

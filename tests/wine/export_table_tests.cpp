@@ -21,6 +21,8 @@ std::string ModulePath(HMODULE module) {
 }
 
 void CheckExports(const PeTables& t) {
+  Check(t.exportName == "ZUVODIZE_ZU.dll", "the export directory names the DLL \"%s\"",
+        t.exportName.c_str());
   Check(t.ordinalBase == 1 && t.functionCount == kHookCount,
         "export address table: base %u, %u entries; expected base 1, 16 entries", t.ordinalBase,
         t.functionCount);

@@ -76,6 +76,7 @@ bool ReadExports(const Image& image, const IMAGE_DATA_DIRECTORY& dir, PeTables& 
   if (dir.VirtualAddress == 0) return true;
   IMAGE_EXPORT_DIRECTORY exports;
   if (!image.ReadAt(dir.VirtualAddress, &exports)) return false;
+  if (exports.Name != 0 && !image.StringAt(exports.Name, &t.exportName)) return false;
   t.ordinalBase = exports.Base;
   t.functionCount = exports.NumberOfFunctions;
   for (uint32_t i = 0; i < exports.NumberOfNames; ++i) {

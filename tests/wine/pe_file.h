@@ -15,6 +15,7 @@ struct PeTables {
   bool valid = false;
   std::string problem;  // why the file could not be read, when !valid
   bool isI386Dll = false;
+  std::string exportName;  // the DLL name that the export directory gives
   uint32_t ordinalBase = 0;
   uint32_t functionCount = 0;  // entries of the export address table
   std::vector<PeExport> namedExports;
