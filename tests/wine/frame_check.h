@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "tests/wine/dd_surface.h"
 #include "tests/wine/slot_registry.h"
