@@ -2,11 +2,18 @@
 set(ZU_CORE_SOURCES
   common/slot_table.cpp
   compose/channel_mask.cpp
+  compose/channel_mask_row_avx2.cpp
   compose/channel_mask_row_c.cpp
+  compose/channel_mask_row_sse2.cpp
   compose/compose_frame.cpp
+  compose/cpu_level.cpp
+  compose/direct_row.cpp
   compose/kernel_choice.cpp
   compose/luminance.cpp
+  compose/luminance_row_avx2.cpp
   compose/luminance_row_c.cpp
+  compose/luminance_row_sse2.cpp
+  compose/luminance_row_ssse3.cpp
   compose/staging_buffers.cpp
   compose/surface_access.cpp
   compose/view_bounds.cpp

@@ -5,6 +5,7 @@
 
 #include "common/slot_table.h"
 #include "compose/composition_area.h"
+#include "compose/direct_row.h"
 #include "compose/kernel_choice.h"
 #include "compose/staging_buffers.h"
 
@@ -56,7 +57,9 @@ struct RowWalk {
 };
 
 // Staged rows keep the merge free of tail cases: M bytes are merged in the buffers, only R
-// bytes go back, and both rows are copied out before anything is written.
+// bytes go back, and both rows are copied out before anything is written. Rows whose in-place
+// merge gives the same bytes (compose/direct_row.h) skip the three copies; the buffers are
+// allocated and kept all the same.
 template <typename Merge>
 void ComposeStagedRow(const RowWalk& row, size_t rowBytes, SlotState& slot, Merge merge) {
   std::memcpy(slot.firstStaging.block, row.first, rowBytes);
@@ -111,6 +114,10 @@ Status ComposeChannelMask(uint32_t slot, uint8_t* firstBase, const Rectangle& fi
   if (code == 24) {
     const GroupMasks masks = GroupMasksFor(redFromFirst);
     for (int32_t y = 0; y < area.height; ++y, row.Next()) {
+      if (DirectMergeKeepsStagedResult(row.first, row.second, rowBytes)) {
+        MergeGroupsDirect(row.first, row.second, rowBytes, kernels.groups, masks);
+        continue;
+      }
       ComposeStagedRow(row, rowBytes, state, [&](uint8_t* a, const uint8_t* b) {
         kernels.groups(a, b, merged / 12, masks);
       });
@@ -129,6 +136,8 @@ Status ComposeChannelMask(uint32_t slot, uint8_t* firstBase, const Rectangle& fi
     } else if (code == 16 && width % 2 == 0 && WordAligned(row.first) &&
                WordAligned(row.second)) {
       kernels.words(row.first, row.second, width / 2, masks.first, masks.second);
+    } else if (DirectMergeKeepsStagedResult(row.first, row.second, rowBytes)) {
+      MergeWordsDirect(row.first, row.second, rowBytes, kernels.words, masks.first, masks.second);
     } else {
       ComposeStagedRow(row, rowBytes, state, mergeStaged);
     }

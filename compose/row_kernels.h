@@ -36,4 +36,30 @@ void LuminanceRow24_C(uint8_t* first, const uint8_t* second, size_t width, Lumin
 // Leaves the fourth byte of every pixel alone, in both rows.
 void LuminanceRow32_C(uint8_t* first, const uint8_t* second, size_t width, LuminanceChannels c);
 
+// Vector variants: the same bytes as the _C function for the same arguments. Each runs its
+// vector loop only where that keeps the result (see compose/simd_support.h) and hands the rest
+// of the row, or the whole row, to the next lower level. Call one only when CpuLevel allows it.
+#if defined(__i386__) || defined(__x86_64__)
+#define ZU_HAS_X86_ROW_KERNELS 1
+
+void MergeWordsRow_SSE2(uint8_t* first, const uint8_t* second, size_t words, uint32_t firstMask,
+                        uint32_t secondMask);
+void MergeWordsRow_AVX2(uint8_t* first, const uint8_t* second, size_t words, uint32_t firstMask,
+                        uint32_t secondMask);
+void MergeGroupsRow_SSE2(uint8_t* first, const uint8_t* second, size_t groups,
+                         const GroupMasks& masks);
+void MergeGroupsRow_AVX2(uint8_t* first, const uint8_t* second, size_t groups,
+                         const GroupMasks& masks);
+
+void LuminanceRow15_SSE2(uint8_t* first, const uint8_t* second, size_t width, LuminanceChannels c);
+void LuminanceRow15_AVX2(uint8_t* first, const uint8_t* second, size_t width, LuminanceChannels c);
+void LuminanceRow16_SSE2(uint8_t* first, const uint8_t* second, size_t width, LuminanceChannels c);
+void LuminanceRow16_AVX2(uint8_t* first, const uint8_t* second, size_t width, LuminanceChannels c);
+// 24-bit pixels need byte shuffles (pshufb); below SSSE3 the C kernel serves.
+void LuminanceRow24_SSSE3(uint8_t* first, const uint8_t* second, size_t width, LuminanceChannels c);
+void LuminanceRow24_AVX2(uint8_t* first, const uint8_t* second, size_t width, LuminanceChannels c);
+void LuminanceRow32_SSE2(uint8_t* first, const uint8_t* second, size_t width, LuminanceChannels c);
+void LuminanceRow32_AVX2(uint8_t* first, const uint8_t* second, size_t width, LuminanceChannels c);
+#endif
+
 }  // namespace zu

@@ -1,0 +1,62 @@
+#include "compose/row_kernels.h"
+
+#ifdef ZU_HAS_X86_ROW_KERNELS
+#include <immintrin.h>
+
+#include "compose/simd_support.h"
+
+namespace zu {
+
+namespace {
+
+ZU_TARGET_AVX2 inline void MergeAt(uint8_t* first, const uint8_t* second, size_t at,
+                                   __m256i firstMask, __m256i secondMask) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + at));
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second + at));
+  _mm256_storeu_si256(
+      reinterpret_cast<__m256i*>(first + at),
+      _mm256_or_si256(_mm256_and_si256(a, firstMask), _mm256_and_si256(b, secondMask)));
+}
+
+// Words i, i+1, ... of the repeating three-word pattern m.
+ZU_TARGET_AVX2 inline __m256i Rotation(const uint32_t* m, int i) {
+  int w[8];
+  for (int k = 0; k < 8; ++k) w[k] = static_cast<int>(m[(i + k) % 3]);
+  return _mm256_setr_epi32(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]);
+}
+
+}  // namespace
+
+ZU_SIMD_ENTRY ZU_TARGET_AVX2 void MergeWordsRow_AVX2(uint8_t* first, const uint8_t* second,
+                                                     size_t words, uint32_t firstMask,
+                                                     uint32_t secondMask) {
+  size_t done = 0;
+  if (!simd::ReadsBehindWrites(first, second, 32)) {
+    const __m256i fm = _mm256_set1_epi32(static_cast<int>(firstMask));
+    const __m256i sm = _mm256_set1_epi32(static_cast<int>(secondMask));
+    for (; done + 8 <= words; done += 8) MergeAt(first, second, 4 * done, fm, sm);
+  }
+  MergeWordsRow_SSE2(first + 4 * done, second + 4 * done, words - done, firstMask, secondMask);
+}
+
+// Eight groups (96 bytes, three vectors) per step.
+ZU_SIMD_ENTRY ZU_TARGET_AVX2 void MergeGroupsRow_AVX2(uint8_t* first, const uint8_t* second,
+                                                      size_t groups, const GroupMasks& masks) {
+  size_t done = 0;
+  if (!simd::ReadsBehindWrites(first, second, 32)) {
+    const __m256i f0 = Rotation(masks.first, 0), s0 = Rotation(masks.second, 0);
+    const __m256i f1 = Rotation(masks.first, 2), s1 = Rotation(masks.second, 2);
+    const __m256i f2 = Rotation(masks.first, 1), s2 = Rotation(masks.second, 1);
+    for (; done + 8 <= groups; done += 8) {
+      const size_t at = 12 * done;
+      MergeAt(first, second, at, f0, s0);
+      MergeAt(first, second, at + 32, f1, s1);
+      MergeAt(first, second, at + 64, f2, s2);
+    }
+  }
+  MergeGroupsRow_SSE2(first + 12 * done, second + 12 * done, groups - done, masks);
+}
+
+}  // namespace zu
+
+#endif  // ZU_HAS_X86_ROW_KERNELS

@@ -1,0 +1,48 @@
+#include "compose/direct_row.h"
+
+#include <cstring>
+
+namespace zu {
+
+bool DirectMergeKeepsStagedResult(const uint8_t* first, const uint8_t* second, size_t rowBytes) {
+  const uintptr_t f = reinterpret_cast<uintptr_t>(first);
+  const uintptr_t s = reinterpret_cast<uintptr_t>(second);
+  return s >= f || f - s >= rowBytes;
+}
+
+namespace {
+
+// The merge masks repeat with the unit (a word or a group), so a partial unit at the end of the
+// row is merged like the start of a whole one.
+template <typename MergeUnit>
+void MergePartialUnit(uint8_t* first, const uint8_t* second, size_t bytes, MergeUnit merge) {
+  uint8_t a[12] = {};
+  uint8_t b[12] = {};
+  std::memcpy(a, first, bytes);
+  std::memcpy(b, second, bytes);
+  merge(a, b);
+  std::memcpy(first, a, bytes);
+}
+
+}  // namespace
+
+void MergeWordsDirect(uint8_t* first, const uint8_t* second, size_t rowBytes,
+                      MergeWordsRowFn kernel, uint32_t firstMask, uint32_t secondMask) {
+  const size_t whole = rowBytes / 4 * 4;
+  kernel(first, second, rowBytes / 4, firstMask, secondMask);
+  if (whole == rowBytes) return;
+  MergePartialUnit(
+      first + whole, second + whole, rowBytes - whole,
+      [&](uint8_t* a, const uint8_t* b) { MergeWordsRow_C(a, b, 1, firstMask, secondMask); });
+}
+
+void MergeGroupsDirect(uint8_t* first, const uint8_t* second, size_t rowBytes,
+                       MergeGroupsRowFn kernel, const GroupMasks& masks) {
+  const size_t whole = rowBytes / 12 * 12;
+  kernel(first, second, rowBytes / 12, masks);
+  if (whole == rowBytes) return;
+  MergePartialUnit(first + whole, second + whole, rowBytes - whole,
+                   [&](uint8_t* a, const uint8_t* b) { MergeGroupsRow_C(a, b, 1, masks); });
+}
+
+}  // namespace zu

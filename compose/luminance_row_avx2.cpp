@@ -1,0 +1,206 @@
+#include "compose/row_kernels.h"
+
+#ifdef ZU_HAS_X86_ROW_KERNELS
+#include <immintrin.h>
+
+#include "compose/luminance_row24_shuffles.h"
+#include "compose/simd_support.h"
+
+// The 256-bit forms of the SSE2 and SSSE3 kernels (see those files for the arithmetic). The
+// 15-, 16- and 32-bit loops read 32 bytes ahead of their writes, the 24-bit loop 96; the rest of
+// a row goes to the 128-bit kernel.
+
+namespace zu {
+
+namespace {
+
+ZU_TARGET_AVX2 inline __m256i Load(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+ZU_TARGET_AVX2 inline void Store(uint8_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+ZU_TARGET_AVX2 inline __m256i Halves(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
+ZU_TARGET_AVX2 inline __m256i BothLanes(const uint8_t* p16) {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p16)));
+}
+
+struct OtherFields {
+  __m256i green;
+  __m256i blue;
+};
+
+ZU_TARGET_AVX2 inline __m256i Grey16(__m256i w) {
+  const __m256i r = _mm256_srli_epi16(w, 11);
+  const __m256i g = _mm256_and_si256(_mm256_srli_epi16(w, 5), Halves(0x3F));
+  const __m256i b = _mm256_and_si256(w, Halves(0x1F));
+  const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_add_epi16(r, g), Halves(19)),
+                                       _mm256_mullo_epi16(b, Halves(7)));
+  return _mm256_srli_epi16(sum, 3);
+}
+
+ZU_TARGET_AVX2 inline __m256i Grey15(__m256i w) {
+  const __m256i low5 = Halves(0x1F);
+  const __m256i r = _mm256_and_si256(_mm256_srli_epi16(w, 10), low5);
+  const __m256i g = _mm256_and_si256(_mm256_srli_epi16(w, 5), low5);
+  const __m256i b = _mm256_and_si256(w, low5);
+  const __m256i sum = _mm256_add_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(r, Halves(19)), _mm256_mullo_epi16(g, Halves(38))),
+      _mm256_mullo_epi16(b, Halves(7)));
+  return _mm256_srli_epi16(sum, 3);
+}
+
+ZU_TARGET_AVX2 inline __m256i Pack16(__m256i red, __m256i other, OtherFields o) {
+  const __m256i r = _mm256_and_si256(_mm256_slli_epi16(red, 8), Halves(0xF800));
+  const __m256i g = _mm256_and_si256(_mm256_slli_epi16(other, 3), o.green);
+  const __m256i b = _mm256_and_si256(_mm256_srli_epi16(other, 3), o.blue);
+  return _mm256_or_si256(_mm256_or_si256(r, g), b);
+}
+
+ZU_TARGET_AVX2 inline __m256i Pack15(__m256i red, __m256i other, OtherFields o) {
+  const __m256i r = _mm256_and_si256(_mm256_slli_epi16(red, 7), Halves(0x7C00));
+  const __m256i g = _mm256_and_si256(_mm256_slli_epi16(other, 2), o.green);
+  const __m256i b = _mm256_and_si256(_mm256_srli_epi16(other, 3), o.blue);
+  return _mm256_or_si256(_mm256_or_si256(r, g), b);
+}
+
+template <bool kRedFromFirst, bool kFifteen>
+ZU_TARGET_AVX2 size_t HalfWordRows(uint8_t* first, const uint8_t* second, size_t width,
+                                   OtherFields o) {
+  size_t x = 0;
+  for (; x + 16 <= width; x += 16) {
+    const __m256i a = Load(first + 2 * x), b = Load(second + 2 * x);
+    const __m256i f = kFifteen ? Grey15(a) : Grey16(a);
+    const __m256i s = kFifteen ? Grey15(b) : Grey16(b);
+    const __m256i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
+    Store(first + 2 * x, kFifteen ? Pack15(red, other, o) : Pack16(red, other, o));
+  }
+  return x;
+}
+
+template <bool kFifteen>
+ZU_TARGET_AVX2 size_t HalfWordRow(uint8_t* first, const uint8_t* second, size_t width,
+                                  LuminanceChannels c) {
+  if (simd::ReadsBehindWrites(first, second, 32)) return 0;
+  const OtherFields o{Halves(c.green ? (kFifteen ? 0x03E0 : 0x07E0) : 0),
+                      Halves(c.blue ? 0x1F : 0)};
+  return c.redFromFirst ? HalfWordRows<true, kFifteen>(first, second, width, o)
+                        : HalfWordRows<false, kFifteen>(first, second, width, o);
+}
+
+// 32 bits: pmaddubsw gives (7 B + 38 G, 19 R) per pixel, pmaddwd adds the pair.
+ZU_TARGET_AVX2 inline __m256i Grey32(__m256i p) {
+  const __m256i weights = _mm256_set1_epi32(19 << 16 | 38 << 8 | 7);
+  const __m256i pairs = _mm256_maddubs_epi16(p, weights);
+  return _mm256_srli_epi32(_mm256_madd_epi16(pairs, Halves(1)), 6);
+}
+
+template <bool kRedFromFirst>
+ZU_TARGET_AVX2 size_t WordRows(uint8_t* first, const uint8_t* second, size_t width,
+                               __m256i otherScale) {
+  const __m256i fourth = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  size_t x = 0;
+  for (; x + 8 <= width; x += 8) {
+    const __m256i a = Load(first + 4 * x);
+    const __m256i f = Grey32(a), s = Grey32(Load(second + 4 * x));
+    const __m256i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
+    const __m256i greenBlue = _mm256_madd_epi16(other, otherScale);
+    Store(first + 4 * x, _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(a, fourth), greenBlue),
+                                         _mm256_slli_epi32(red, 16)));
+  }
+  return x;
+}
+
+// 24 bits: lane 0 holds pixels 0-15 of a step, lane 1 pixels 16-31.
+ZU_TARGET_AVX2 inline __m256i LoadLanes(const uint8_t* p) {
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+ZU_TARGET_AVX2 inline void StoreLanes(uint8_t* p, __m256i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 48), _mm256_extracti128_si256(v, 1));
+}
+
+ZU_TARGET_AVX2 inline __m256i Weigh4(__m256i pixels) {
+  return _mm256_maddubs_epi16(_mm256_shuffle_epi8(pixels, BothLanes(kGatherBgR4)),
+                              BothLanes(kWeightsBgR4));
+}
+
+ZU_TARGET_AVX2 inline __m256i Sum8(__m256i lo4, __m256i hi4) {
+  const __m256i sum =
+      _mm256_add_epi16(_mm256_unpacklo_epi64(lo4, hi4), _mm256_unpackhi_epi64(lo4, hi4));
+  return _mm256_srli_epi16(sum, 6);
+}
+
+ZU_TARGET_AVX2 inline __m256i GreyOf32Pixels(const uint8_t* p) {
+  const __m256i v0 = LoadLanes(p), v1 = LoadLanes(p + 16), v2 = LoadLanes(p + 32);
+  const __m256i p0 = Weigh4(v0);
+  const __m256i p1 = Weigh4(_mm256_alignr_epi8(v1, v0, 12));
+  const __m256i p2 = Weigh4(_mm256_alignr_epi8(v2, v1, 8));
+  const __m256i p3 = Weigh4(_mm256_srli_si256(v2, 4));
+  return _mm256_packus_epi16(Sum8(p0, p1), Sum8(p2, p3));
+}
+
+template <bool kRedFromFirst>
+ZU_TARGET_AVX2 size_t ByteRows(uint8_t* first, const uint8_t* second, size_t width,
+                               const uint8_t (&fields)[48]) {
+  const __m256i out0 = BothLanes(kOut0FromLow), out1lo = BothLanes(kOut1FromLow);
+  const __m256i out1hi = BothLanes(kOut1FromHigh), out2 = BothLanes(kOut2FromHigh);
+  const __m256i keep0 = BothLanes(fields), keep1 = BothLanes(fields + 16);
+  const __m256i keep2 = BothLanes(fields + 32);
+  size_t x = 0;
+  for (; x + 32 <= width; x += 32) {
+    uint8_t* p = first + 3 * x;
+    const __m256i f = GreyOf32Pixels(p), s = GreyOf32Pixels(second + 3 * x);
+    const __m256i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
+    const __m256i lo = _mm256_unpacklo_epi8(other, red), hi = _mm256_unpackhi_epi8(other, red);
+    const __m256i v1 =
+        _mm256_or_si256(_mm256_shuffle_epi8(lo, out1lo), _mm256_shuffle_epi8(hi, out1hi));
+    StoreLanes(p, _mm256_and_si256(_mm256_shuffle_epi8(lo, out0), keep0));
+    StoreLanes(p + 16, _mm256_and_si256(v1, keep1));
+    StoreLanes(p + 32, _mm256_and_si256(_mm256_shuffle_epi8(hi, out2), keep2));
+  }
+  return x;
+}
+
+}  // namespace
+
+ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow15_AVX2(uint8_t* first, const uint8_t* second,
+                                                      size_t width, LuminanceChannels c) {
+  const size_t done = HalfWordRow<true>(first, second, width, c);
+  LuminanceRow15_SSE2(first + 2 * done, second + 2 * done, width - done, c);
+}
+
+ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow16_AVX2(uint8_t* first, const uint8_t* second,
+                                                      size_t width, LuminanceChannels c) {
+  const size_t done = HalfWordRow<false>(first, second, width, c);
+  LuminanceRow16_SSE2(first + 2 * done, second + 2 * done, width - done, c);
+}
+
+ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow24_AVX2(uint8_t* first, const uint8_t* second,
+                                                      size_t width, LuminanceChannels c) {
+  size_t done = 0;
+  if (!simd::ReadsBehindWrites(first, second, 96)) {
+    uint8_t fields[48];
+    FieldsOf24BitRow(c, fields);
+    done = c.redFromFirst ? ByteRows<true>(first, second, width, fields)
+                          : ByteRows<false>(first, second, width, fields);
+  }
+  LuminanceRow24_SSSE3(first + 3 * done, second + 3 * done, width - done, c);
+}
+
+ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow32_AVX2(uint8_t* first, const uint8_t* second,
+                                                      size_t width, LuminanceChannels c) {
+  size_t done = 0;
+  if (!simd::ReadsBehindWrites(first, second, 32)) {
+    const __m256i scale = _mm256_set1_epi32((c.green ? 0x100 : 0) | (c.blue ? 1 : 0));
+    done = c.redFromFirst ? WordRows<true>(first, second, width, scale)
+                          : WordRows<false>(first, second, width, scale);
+  }
+  LuminanceRow32_SSE2(first + 4 * done, second + 4 * done, width - done, c);
+}
+
+}  // namespace zu
+
+#endif  // ZU_HAS_X86_ROW_KERNELS

@@ -1,0 +1,148 @@
+#include "compose/row_kernels.h"
+
+#ifdef ZU_HAS_X86_ROW_KERNELS
+#include <emmintrin.h>
+
+#include "compose/simd_support.h"
+
+// Grey values as in the C kernels: (19 R + 38 G + 7 B) >> 6 of the widened channels. At 15 and
+// 16 bits the widened channels are multiples of 8 or 4, so the weighted sum is a multiple of 8
+// and the grey value is the same as the smaller sum of the raw fields shifted right by 3:
+//   16 bits: (19 r5 + 19 g6 + 7 b5) >> 3      15 bits: (19 r5 + 38 g5 + 7 b5) >> 3
+// Each loop loads one vector of both rows and stores it before the next, so it reads at most 16
+// bytes ahead of its writes.
+
+namespace zu {
+
+namespace {
+
+ZU_TARGET_SSE2 inline __m128i Load(const uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+ZU_TARGET_SSE2 inline void Store(uint8_t* p, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+ZU_TARGET_SSE2 inline __m128i Halves(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
+
+// Masks of the second colour's fields in the packed pixel: all of them or none.
+struct OtherFields {
+  __m128i green;
+  __m128i blue;
+};
+
+ZU_TARGET_SSE2 inline __m128i Grey16(__m128i w) {
+  const __m128i low5 = Halves(0x1F);
+  const __m128i r = _mm_srli_epi16(w, 11);
+  const __m128i g = _mm_and_si128(_mm_srli_epi16(w, 5), Halves(0x3F));
+  const __m128i b = _mm_and_si128(w, low5);
+  const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(_mm_add_epi16(r, g), Halves(19)),
+                                    _mm_mullo_epi16(b, Halves(7)));
+  return _mm_srli_epi16(sum, 3);
+}
+
+ZU_TARGET_SSE2 inline __m128i Grey15(__m128i w) {
+  const __m128i low5 = Halves(0x1F);
+  const __m128i r = _mm_and_si128(_mm_srli_epi16(w, 10), low5);
+  const __m128i g = _mm_and_si128(_mm_srli_epi16(w, 5), low5);
+  const __m128i b = _mm_and_si128(w, low5);
+  const __m128i sum =
+      _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(r, Halves(19)), _mm_mullo_epi16(g, Halves(38))),
+                    _mm_mullo_epi16(b, Halves(7)));
+  return _mm_srli_epi16(sum, 3);
+}
+
+// red: (red & 0xF8) << 8; green: (other & 0xFC) << 3; blue: other >> 3.
+ZU_TARGET_SSE2 inline __m128i Pack16(__m128i red, __m128i other, OtherFields o) {
+  const __m128i r = _mm_and_si128(_mm_slli_epi16(red, 8), Halves(0xF800));
+  const __m128i g = _mm_and_si128(_mm_slli_epi16(other, 3), o.green);
+  const __m128i b = _mm_and_si128(_mm_srli_epi16(other, 3), o.blue);
+  return _mm_or_si128(_mm_or_si128(r, g), b);
+}
+
+// red: (red & 0xF8) << 7; green: (other & 0xF8) << 2; blue: other >> 3.
+ZU_TARGET_SSE2 inline __m128i Pack15(__m128i red, __m128i other, OtherFields o) {
+  const __m128i r = _mm_and_si128(_mm_slli_epi16(red, 7), Halves(0x7C00));
+  const __m128i g = _mm_and_si128(_mm_slli_epi16(other, 2), o.green);
+  const __m128i b = _mm_and_si128(_mm_srli_epi16(other, 3), o.blue);
+  return _mm_or_si128(_mm_or_si128(r, g), b);
+}
+
+template <bool kRedFromFirst, bool kFifteen>
+ZU_TARGET_SSE2 size_t HalfWordRows(uint8_t* first, const uint8_t* second, size_t width,
+                                   OtherFields o) {
+  size_t x = 0;
+  for (; x + 8 <= width; x += 8) {
+    const __m128i a = Load(first + 2 * x), b = Load(second + 2 * x);
+    const __m128i f = kFifteen ? Grey15(a) : Grey16(a);
+    const __m128i s = kFifteen ? Grey15(b) : Grey16(b);
+    const __m128i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
+    Store(first + 2 * x, kFifteen ? Pack15(red, other, o) : Pack16(red, other, o));
+  }
+  return x;
+}
+
+template <bool kFifteen>
+ZU_TARGET_SSE2 size_t HalfWordRow(uint8_t* first, const uint8_t* second, size_t width,
+                                  LuminanceChannels c) {
+  if (simd::ReadsBehindWrites(first, second, 16)) return 0;
+  const OtherFields o{Halves(c.green ? (kFifteen ? 0x03E0 : 0x07E0) : 0),
+                      Halves(c.blue ? 0x1F : 0)};
+  return c.redFromFirst ? HalfWordRows<true, kFifteen>(first, second, width, o)
+                        : HalfWordRows<false, kFifteen>(first, second, width, o);
+}
+
+// 32 bits: bytes B G R X. As 16-bit halves, p & 0x00FF00FF is (B, R) and p >> 8 is (G, X);
+// pmaddwd weighs and adds each pair.
+ZU_TARGET_SSE2 inline __m128i Grey32(__m128i p) {
+  const __m128i br = _mm_and_si128(p, _mm_set1_epi32(0x00FF00FF));
+  const __m128i gx = _mm_srli_epi16(p, 8);
+  const __m128i sum = _mm_add_epi32(_mm_madd_epi16(br, _mm_set1_epi32(19 << 16 | 7)),
+                                    _mm_madd_epi16(gx, _mm_set1_epi32(38)));
+  return _mm_srli_epi32(sum, 6);
+}
+
+template <bool kRedFromFirst>
+ZU_TARGET_SSE2 size_t WordRows(uint8_t* first, const uint8_t* second, size_t width,
+                               __m128i otherScale) {
+  const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  size_t x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const __m128i a = Load(first + 4 * x);
+    const __m128i f = Grey32(a), s = Grey32(Load(second + 4 * x));
+    const __m128i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
+    // other * (0x100 if green) + other * (1 if blue): the grey value in byte 1 and byte 0.
+    const __m128i greenBlue = _mm_madd_epi16(other, otherScale);
+    Store(first + 4 * x,
+          _mm_or_si128(_mm_or_si128(_mm_and_si128(a, fourth), greenBlue), _mm_slli_epi32(red, 16)));
+  }
+  return x;
+}
+
+}  // namespace
+
+ZU_SIMD_ENTRY ZU_TARGET_SSE2 void LuminanceRow15_SSE2(uint8_t* first, const uint8_t* second,
+                                                      size_t width, LuminanceChannels c) {
+  const size_t done = HalfWordRow<true>(first, second, width, c);
+  LuminanceRow15_C(first + 2 * done, second + 2 * done, width - done, c);
+}
+
+ZU_SIMD_ENTRY ZU_TARGET_SSE2 void LuminanceRow16_SSE2(uint8_t* first, const uint8_t* second,
+                                                      size_t width, LuminanceChannels c) {
+  const size_t done = HalfWordRow<false>(first, second, width, c);
+  LuminanceRow16_C(first + 2 * done, second + 2 * done, width - done, c);
+}
+
+ZU_SIMD_ENTRY ZU_TARGET_SSE2 void LuminanceRow32_SSE2(uint8_t* first, const uint8_t* second,
+                                                      size_t width, LuminanceChannels c) {
+  size_t done = 0;
+  if (!simd::ReadsBehindWrites(first, second, 16)) {
+    const __m128i scale = _mm_set1_epi32((c.green ? 0x100 : 0) | (c.blue ? 1 : 0));
+    done = c.redFromFirst ? WordRows<true>(first, second, width, scale)
+                          : WordRows<false>(first, second, width, scale);
+  }
+  LuminanceRow32_C(first + 4 * done, second + 4 * done, width - done, c);
+}
+
+}  // namespace zu
+
+#endif  // ZU_HAS_X86_ROW_KERNELS

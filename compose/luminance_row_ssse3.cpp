@@ -1,0 +1,85 @@
+#include "compose/row_kernels.h"
+
+#ifdef ZU_HAS_X86_ROW_KERNELS
+#include <tmmintrin.h>
+
+#include "compose/luminance_row24_shuffles.h"
+#include "compose/simd_support.h"
+
+// 24 bits, sixteen pixels (three vectors, 48 bytes) per step: both rows' 48 bytes are loaded
+// before the first row's 48 are stored.
+
+namespace zu {
+
+namespace {
+
+ZU_TARGET_SSSE3 inline __m128i Load(const uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+ZU_TARGET_SSSE3 inline void Store(uint8_t* p, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// The grey values of four pixels held in bytes 0 to 11: gathered as (B, G) pairs and (R, 0)
+// pairs, weighed and added by pmaddubsw, giving 7 B + 38 G in halves 0-3 and 19 R in 4-7.
+ZU_TARGET_SSSE3 inline __m128i Weigh4(__m128i pixels) {
+  const __m128i gather = Load(kGatherBgR4);
+  const __m128i weights = Load(kWeightsBgR4);
+  return _mm_maddubs_epi16(_mm_shuffle_epi8(pixels, gather), weights);
+}
+
+ZU_TARGET_SSSE3 inline __m128i Sum8(__m128i lo4, __m128i hi4) {
+  const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(lo4, hi4), _mm_unpackhi_epi64(lo4, hi4));
+  return _mm_srli_epi16(sum, 6);
+}
+
+// Sixteen grey values, one byte each, of the 48 bytes in v0, v1, v2.
+ZU_TARGET_SSSE3 inline __m128i Grey16Pixels(__m128i v0, __m128i v1, __m128i v2) {
+  const __m128i p0 = Weigh4(v0);
+  const __m128i p1 = Weigh4(_mm_alignr_epi8(v1, v0, 12));
+  const __m128i p2 = Weigh4(_mm_alignr_epi8(v2, v1, 8));
+  const __m128i p3 = Weigh4(_mm_srli_si128(v2, 4));
+  return _mm_packus_epi16(Sum8(p0, p1), Sum8(p2, p3));
+}
+
+template <bool kRedFromFirst>
+ZU_TARGET_SSSE3 size_t Rows(uint8_t* first, const uint8_t* second, size_t width,
+                            const uint8_t (&fields)[48]) {
+  const __m128i out0 = Load(kOut0FromLow), out1lo = Load(kOut1FromLow);
+  const __m128i out1hi = Load(kOut1FromHigh), out2 = Load(kOut2FromHigh);
+  const __m128i keep0 = Load(fields), keep1 = Load(fields + 16), keep2 = Load(fields + 32);
+  size_t x = 0;
+  for (; x + 16 <= width; x += 16) {
+    uint8_t* p = first + 3 * x;
+    const uint8_t* q = second + 3 * x;
+    const __m128i f = Grey16Pixels(Load(p), Load(p + 16), Load(p + 32));
+    const __m128i s = Grey16Pixels(Load(q), Load(q + 16), Load(q + 32));
+    const __m128i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
+    // (other, red) pairs of pixels 0-7 and 8-15, then spread to three bytes per pixel.
+    const __m128i lo = _mm_unpacklo_epi8(other, red), hi = _mm_unpackhi_epi8(other, red);
+    Store(p, _mm_and_si128(_mm_shuffle_epi8(lo, out0), keep0));
+    Store(p + 16,
+          _mm_and_si128(_mm_or_si128(_mm_shuffle_epi8(lo, out1lo), _mm_shuffle_epi8(hi, out1hi)),
+                        keep1));
+    Store(p + 32, _mm_and_si128(_mm_shuffle_epi8(hi, out2), keep2));
+  }
+  return x;
+}
+
+}  // namespace
+
+ZU_SIMD_ENTRY ZU_TARGET_SSSE3 void LuminanceRow24_SSSE3(uint8_t* first, const uint8_t* second,
+                                                        size_t width, LuminanceChannels c) {
+  size_t done = 0;
+  if (!simd::ReadsBehindWrites(first, second, 48)) {
+    uint8_t fields[48];
+    FieldsOf24BitRow(c, fields);
+    done = c.redFromFirst ? Rows<true>(first, second, width, fields)
+                          : Rows<false>(first, second, width, fields);
+  }
+  LuminanceRow24_C(first + 3 * done, second + 3 * done, width - done, c);
+}
+
+}  // namespace zu
+
+#endif  // ZU_HAS_X86_ROW_KERNELS

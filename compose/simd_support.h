@@ -1,0 +1,34 @@
+#pragma once
+// Shared by the SIMD row-kernel files. Each kernel carries its instruction set as a function
+// attribute, so the rest of the build stays at the baseline (the 32-bit DLL runs on CPUs
+// without SSE2). Only the intrinsics headers and this one may be included beside row_kernels.h:
+// an inline function of another header, compiled in a file built for a higher level, could be
+// the copy that the linker keeps for every caller.
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__i386__)
+// The 32-bit Windows ABI promises only 4-byte stack alignment; vector spills need 16 or 32.
+#define ZU_SIMD_ENTRY __attribute__((force_align_arg_pointer))
+#else
+#define ZU_SIMD_ENTRY
+#endif
+
+#define ZU_TARGET_SSE2 __attribute__((target("sse2")))
+#define ZU_TARGET_SSSE3 __attribute__((target("ssse3")))
+#define ZU_TARGET_AVX2 __attribute__((target("avx2")))
+
+namespace zu::simd {
+
+// A kernel that loads `span` bytes of both rows before it stores `span` bytes of the first
+// one sees only the writes of earlier spans. The word-by-word (or pixel-by-pixel) order sees
+// every earlier write, so the two differ exactly when the second row starts less than `span`
+// bytes before the first: then it must take the order-keeping path. A second row at or after
+// the first only reads bytes that neither order has written yet.
+inline bool ReadsBehindWrites(const uint8_t* first, const uint8_t* second, size_t span) {
+  const uintptr_t f = reinterpret_cast<uintptr_t>(first);
+  const uintptr_t s = reinterpret_cast<uintptr_t>(second);
+  return s < f && f - s < span;
+}
+
+}  // namespace zu::simd

@@ -1,0 +1,327 @@
+// Whole frames at every CPU level against a model that follows the documented order of reads and
+// writes (staged rows read both rows in full first; in-place rows and luminance go word by word or
+// pixel by pixel): two surfaces with odd, padded and negative pitches and unaligned bases, and one
+// surface holding both views at shifts of up to 8 pixels and one row. Also: frames allocate
+// nothing after the first, and the kernels follow the level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "compose/channel_mask.h"
+#include "compose/cpu_level.h"
+#include "compose/kernel_choice.h"
+#include "compose/luminance.h"
+#include "driver/hooks.h"
+#include "pixel_models.h"
+#include "row_kernel_variants.h"
+#include "test_support.h"
+
+namespace zu::testing {
+namespace {
+
+using platform::MemorySurface;
+using platform::MemorySurfaceFormat;
+
+MemorySurfaceFormat FormatOf(uint32_t code) {
+  return code == 15   ? platform::kFormat555
+         : code == 16 ? platform::kFormat565
+         : code == 24 ? platform::kFormat24
+                      : platform::kFormat32;
+}
+
+std::vector<CpuLevel> AllowedLevels() {
+  std::vector<CpuLevel> levels;
+  for (CpuLevel l : {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2}) {
+    if (l <= SupportedCpuLevel()) levels.push_back(l);
+  }
+  return levels;
+}
+
+// Both views of a frame; `second` may be the same surface as `first`.
+struct Views {
+  MemorySurface* first;
+  Rectangle firstRect;
+  MemorySurface* second;
+  Rectangle secondRect;
+  uint32_t code;
+};
+
+struct Composition {
+  bool luminance;
+  uint32_t redLeft, otherGreen, cyan;
+  std::string Name() const {
+    if (!luminance) return "channel mask, redLeft " + std::to_string(redLeft);
+    return "luminance, redLeft " + std::to_string(redLeft) + " otherGreen " +
+           std::to_string(otherGreen) + " cyan " + std::to_string(cyan);
+  }
+};
+
+uint8_t* RowOf(MemorySurface& s, const Rectangle& r, int32_t y, uint32_t code, bool luminance) {
+  const bool evenStart = luminance && (code == 15 || code == 16);
+  return s.topLeft() + PixelOffset(BytesPerPixel(code), s.pitch(), r, 0, y, evenStart);
+}
+
+void ModelChannelMask(const Views& v, bool redLeft) {
+  const uint32_t bytes = BytesPerPixel(v.code);
+  const int32_t w = std::min(RectangleWidth(v.firstRect), RectangleWidth(v.secondRect));
+  const int32_t h = std::min(RectangleHeight(v.firstRect), RectangleHeight(v.secondRect));
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* f = RowOf(*v.first, v.firstRect, y, v.code, false);
+    const uint8_t* s = RowOf(*v.second, v.secondRect, y, v.code, false);
+    const bool aligned =
+        reinterpret_cast<uintptr_t>(f) % 4 == 0 && reinterpret_cast<uintptr_t>(s) % 4 == 0;
+    const bool inPlace = v.code == 32 || (v.code == 16 && w % 2 == 0 && aligned);
+    // In place: both pixels of a word are read before the word is written.
+    const uint32_t pixelsPerStep = inPlace ? 4 / bytes : static_cast<uint32_t>(w);
+    for (int32_t x0 = 0; x0 < w; x0 += static_cast<int32_t>(pixelsPerStep)) {
+      std::vector<uint8_t> a(f + x0 * bytes, f + (x0 + pixelsPerStep) * bytes);
+      std::vector<uint8_t> b(s + x0 * bytes, s + (x0 + pixelsPerStep) * bytes);
+      for (uint32_t i = 0; i < pixelsPerStep; ++i) {
+        StorePixel(f + (x0 + i) * bytes, bytes,
+                   ChannelMaskPixel(v.code, LoadPixel(&a[i * bytes], bytes),
+                                    LoadPixel(&b[i * bytes], bytes), redLeft));
+      }
+    }
+  }
+}
+
+void ModelLuminance(const Views& v, LuminanceOptions o) {
+  const uint32_t bytes = BytesPerPixel(v.code);
+  const int32_t w = std::min(RectangleWidth(v.firstRect), RectangleWidth(v.secondRect));
+  const int32_t h = std::min(RectangleHeight(v.firstRect), RectangleHeight(v.secondRect));
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* f = RowOf(*v.first, v.firstRect, y, v.code, true);
+    const uint8_t* s = RowOf(*v.second, v.secondRect, y, v.code, true);
+    for (int32_t x = 0; x < w; ++x) {
+      const uint32_t a = LoadPixel(f + x * bytes, bytes), b = LoadPixel(s + x * bytes, bytes);
+      StorePixel(f + x * bytes, bytes, LuminancePixel(v.code, a, b, o));
+    }
+  }
+}
+
+Status Compose(const Views& v, const Composition& c) {
+  if (!c.luminance) {
+    return ComposeChannelMask(0, v.first->topLeft(), v.firstRect, v.second->topLeft(), v.secondRect,
+                              v.first->pitch(), v.second->pitch(), v.code, c.redLeft);
+  }
+  return ComposeLuminance(0, v.first->topLeft(), v.firstRect, v.second->topLeft(), v.secondRect,
+                          v.first->pitch(), v.second->pitch(), v.code, c.redLeft, c.otherGreen,
+                          c.cyan);
+}
+
+class SimdFrameTest : public DriverTest {
+ protected:
+  void TearDown() override {
+    CapCpuLevel(CpuLevel::kAvx2);
+    DriverTest::TearDown();
+  }
+
+  // The model's bytes, then the driver's at each level, from the same starting bytes.
+  void ExpectEveryLevelMatchesTheModel(const Views& v, const Composition& c) {
+    std::vector<MemorySurface*> surfaces{v.first};
+    if (v.second != v.first) surfaces.push_back(v.second);
+    std::vector<std::vector<uint8_t>> before, model;
+    for (MemorySurface* s : surfaces) before.push_back(s->Snapshot());
+    const auto restore = [&] {
+      for (size_t i = 0; i < surfaces.size(); ++i) {
+        std::copy(before[i].begin(), before[i].end(), surfaces[i]->memory());
+      }
+    };
+    if (c.luminance) {
+      ModelLuminance(v, {c.redLeft != 0, c.otherGreen != 0, c.cyan != 0});
+    } else {
+      ModelChannelMask(v, c.redLeft != 0);
+    }
+    for (MemorySurface* s : surfaces) model.push_back(s->Snapshot());
+    for (CpuLevel level : AllowedLevels()) {
+      restore();
+      CapCpuLevel(level);
+      ASSERT_EQ(Compose(v, c), RESULT_OK);
+      for (size_t i = 0; i < surfaces.size(); ++i) {
+        EXPECT_TRUE(surfaces[i]->Snapshot() == model[i])
+            << c.Name() << ", level " << CpuLevelName(level) << ", surface " << i;
+      }
+    }
+    restore();
+  }
+};
+
+const Composition kEveryComposition[] = {
+    {false, 0, 0, 0}, {false, 1, 0, 0}, {true, 0, 0, 1}, {true, 1, 0, 1}, {true, 0, 1, 1},
+    {true, 1, 1, 1},  {true, 0, 0, 0},  {true, 1, 0, 0}, {true, 0, 1, 0}, {true, 1, 1, 0},
+};
+
+TEST_F(SimdFrameTest, TwoSurfacesAtEveryLevel) {
+  struct Geometry {
+    const char* name;
+    uint32_t width, height;
+    int32_t firstPitchPad, secondPitchPad;  // bytes past the row; negative pitch when flipped
+    bool firstFlipped, secondFlipped;
+    uint32_t firstOffset, secondOffset;
+    Rectangle firstRect, secondRect;
+  };
+  const Geometry geometries[] = {
+      {"tight, aligned", 200, 4, 0, 0, false, false, 0, 0, {0, 0, 200, 4}, {0, 0, 200, 4}},
+      {"odd width", 133, 4, 0, 0, false, false, 0, 0, {0, 0, 133, 4}, {0, 0, 133, 4}},
+      {"odd pitches", 131, 5, 1, 3, false, false, 0, 0, {0, 0, 131, 5}, {0, 0, 130, 5}},
+      {"unaligned bases", 190, 3, 0, 0, false, false, 1, 3, {0, 0, 190, 3}, {0, 0, 190, 3}},
+      {"half-word bases", 96, 3, 0, 0, false, false, 2, 2, {0, 0, 96, 3}, {0, 0, 96, 3}},
+      {"bottom-up, padded", 101, 6, 6, 2, true, true, 0, 1, {1, 1, 98, 6}, {0, 0, 97, 5}},
+      {"one bottom-up", 160, 4, 0, 5, true, false, 0, 0, {0, 0, 160, 4}, {0, 0, 160, 4}},
+      {"rectangles apart", 180, 9, 4, 0, false, false, 3, 0, {7, 2, 150, 9}, {29, 0, 180, 6}},
+  };
+  uint32_t seed = TestSeed();
+  std::printf("seed %#x\n", seed);
+  for (const Geometry& g : geometries) {
+    for (uint32_t code : {15u, 16u, 24u, 32u}) {
+      SCOPED_TRACE(::testing::Message() << g.name << ", code " << code);
+      const int32_t row = static_cast<int32_t>(g.width * BytesPerPixel(code));
+      const auto pitch = [&](int32_t pad, bool flipped) {
+        return (row + pad) * (flipped ? -1 : 1);
+      };
+      MemorySurface a(g.width, g.height, FormatOf(code), pitch(g.firstPitchPad, g.firstFlipped),
+                      g.firstOffset);
+      MemorySurface b(g.width, g.height, FormatOf(code), pitch(g.secondPitchPad, g.secondFlipped),
+                      g.secondOffset);
+      a.FillRandom(seed++);
+      b.FillRandom(seed++);
+      for (const Composition& c : kEveryComposition) {
+        ExpectEveryLevelMatchesTheModel({&a, g.firstRect, &b, g.secondRect, code}, c);
+      }
+    }
+  }
+}
+
+// Same memory: the second view dx pixels right (left when negative) and dy rows below the first.
+TEST_F(SimdFrameTest, OverlappingViewsInOneSurfaceAtEveryLevel) {
+  uint32_t seed = TestSeed() + 1000;
+  std::printf("seed %#x\n", seed);
+  size_t rotation = 0;
+  for (uint32_t code : {15u, 16u, 24u, 32u}) {
+    const int32_t row = static_cast<int32_t>(160 * BytesPerPixel(code));
+    for (int32_t pitch : {row, row + 1, row + 3, -row}) {
+      MemorySurface s(160, 8, FormatOf(code), pitch);
+      for (int32_t width : {37, 130}) {
+        for (int32_t dy = -1; dy <= 1; ++dy) {
+          for (int32_t dx = -8; dx <= 8; ++dx) {
+            SCOPED_TRACE(::testing::Message()
+                         << "code " << code << ", pitch " << pitch << ", width " << width
+                         << ", shift " << dx << ", " << dy);
+            s.FillRandom(seed++);
+            const Rectangle first{10, 1, 10 + width, 6};
+            const Rectangle second{10 + dx, 1 + dy, 10 + dx + width, 6 + dy};
+            const Views v{&s, first, &s, second, code};
+            ExpectEveryLevelMatchesTheModel(v, kEveryComposition[rotation++ % 2]);
+            ExpectEveryLevelMatchesTheModel(v, kEveryComposition[2 + rotation % 8]);
+          }
+        }
+      }
+    }
+  }
+}
+
+// A pitch a few bytes short of the row length: each row's end overlaps the next row's start, so
+// with the views one row apart a second-view row ends 1 to 9 bytes inside the first-view row
+// (or starts inside it, with the views the other way round).
+TEST_F(SimdFrameTest, RowsEndingInsideTheOtherViewsRowAtEveryLevel) {
+  uint32_t seed = TestSeed() + 2000;
+  std::printf("seed %#x\n", seed);
+  for (uint32_t code : {15u, 16u, 24u, 32u}) {
+    for (int32_t width : {5, 37, 70}) {
+      const int32_t row = width * static_cast<int32_t>(BytesPerPixel(code));
+      for (int32_t pitch = row - 9; pitch <= row + 2; ++pitch) {
+        MemorySurface s(static_cast<uint32_t>(width), 5, FormatOf(code), pitch);
+        for (bool secondAbove : {true, false}) {
+          SCOPED_TRACE(::testing::Message() << "code " << code << ", width " << width << ", pitch "
+                                            << pitch << ", second above " << secondAbove);
+          s.FillRandom(seed++);
+          const Rectangle upper{0, 0, width, 4}, lower{0, 1, width, 5};
+          const Views v{&s, secondAbove ? lower : upper, &s, secondAbove ? upper : lower, code};
+          for (const Composition& c : kEveryComposition) ExpectEveryLevelMatchesTheModel(v, c);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(SimdFrameTest, SteadyFramesAllocateNothing) {
+  struct Setting {
+    uint32_t anaglyphType, otherGreen;
+  };
+  for (CpuLevel level : AllowedLevels()) {
+    CapCpuLevel(level);
+    for (uint32_t code : {15u, 16u, 24u, 32u}) {
+      for (Setting setting : {Setting{0, 0}, Setting{1, 0}, Setting{2, 0}, Setting{2, 1}}) {
+        SCOPED_TRACE(::testing::Message() << "level " << CpuLevelName(level) << ", code " << code
+                                          << ", AnaglyphType " << setting.anaglyphType);
+        ResetSlots();
+        SlotTable[1].anaglyphType = setting.anaglyphType;
+        SlotTable[1].otherGreen = setting.otherGreen;
+        SlotTable[1].redLeft = 1;
+        // An odd pitch makes every other 16-bit row staged.
+        MemorySurface a(67, 5, FormatOf(code), 0, 1), b(67, 5, FormatOf(code), 67 * 4 + 1);
+        a.FillRandom(code);
+        b.FillRandom(code + 1);
+        ASSERT_EQ(ZRV_DDPreDisplay(0, 1, 1, &a, &b), RESULT_OK);
+        const uint64_t requests = platform::AllocationCount();
+        const size_t live = platform::LiveBlockCount();
+        for (int frame = 0; frame < 50; ++frame) {
+          ASSERT_EQ(ZRV_DDPreDisplay(0, 1, 1, &a, &b), RESULT_OK);
+        }
+        EXPECT_EQ(platform::AllocationCount(), requests);
+        EXPECT_EQ(platform::LiveBlockCount(), live);
+      }
+    }
+  }
+}
+
+#ifdef ZU_HAS_X86_ROW_KERNELS
+TEST_F(SimdFrameTest, KernelsFollowTheLevel) {
+  struct Expected {
+    CpuLevel level;
+    MergeWordsRowFn words;
+    MergeGroupsRowFn groups;
+    LuminanceRowFn l15, l16, l24, l32;
+  };
+  const Expected table[] = {
+      {CpuLevel::kC, MergeWordsRow_C, MergeGroupsRow_C, LuminanceRow15_C, LuminanceRow16_C,
+       LuminanceRow24_C, LuminanceRow32_C},
+      {CpuLevel::kSse2, MergeWordsRow_SSE2, MergeGroupsRow_SSE2, LuminanceRow15_SSE2,
+       LuminanceRow16_SSE2, LuminanceRow24_C, LuminanceRow32_SSE2},
+      {CpuLevel::kSsse3, MergeWordsRow_SSE2, MergeGroupsRow_SSE2, LuminanceRow15_SSE2,
+       LuminanceRow16_SSE2, LuminanceRow24_SSSE3, LuminanceRow32_SSE2},
+      {CpuLevel::kAvx2, MergeWordsRow_AVX2, MergeGroupsRow_AVX2, LuminanceRow15_AVX2,
+       LuminanceRow16_AVX2, LuminanceRow24_AVX2, LuminanceRow32_AVX2},
+  };
+  for (const Expected& e : table) {
+    CapCpuLevel(e.level);
+    if (ActiveCpuLevel() != e.level) continue;  // not allowed in this run
+    SCOPED_TRACE(CpuLevelName(e.level));
+    EXPECT_EQ(ChooseChannelMaskKernels().words, e.words);
+    EXPECT_EQ(ChooseChannelMaskKernels().groups, e.groups);
+    EXPECT_EQ(ChooseLuminanceRow(15), e.l15);
+    EXPECT_EQ(ChooseLuminanceRow(16), e.l16);
+    EXPECT_EQ(ChooseLuminanceRow(24), e.l24);
+    EXPECT_EQ(ChooseLuminanceRow(32), e.l32);
+    EXPECT_EQ(ChooseLuminanceRow(8), nullptr);
+  }
+}
+#endif
+
+// ZUVODIZE_CPU caps what the process may use (scripts/test.d/15-simd-levels.sh sets it).
+TEST(CpuLevelTest, EnvironmentCapsTheLevel) {
+  const char* env = std::getenv("ZUVODIZE_CPU");
+  std::printf("ZUVODIZE_CPU=%s, running at %s\n", env != nullptr ? env : "(unset)",
+              CpuLevelName(SupportedCpuLevel()));
+  if (env == nullptr) return;
+  for (CpuLevel l : {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2}) {
+    if (std::strcmp(env, CpuLevelName(l)) == 0) {
+      EXPECT_LE(static_cast<int>(SupportedCpuLevel()), static_cast<int>(l));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zu::testing
