@@ -126,6 +126,7 @@ FrameCase DecodeFrame(ByteReader& in) {
     c.faults.failAllocation = (f >> 6) % 3;
   }
   c.fillSeed = in.U32();
+  c.cpuLevel = in.Byte() % 4;
   return c;
 }
 

@@ -56,6 +56,7 @@ struct FrameCase {
   SettingsSpec settings;
   FaultSpec faults;
   uint32_t fillSeed;
+  uint32_t cpuLevel;  // the cap on the row kernels' instruction set, 0 (C) to 3 (AVX2)
 };
 
 FrameCase DecodeFrame(ByteReader& in);

@@ -10,6 +10,7 @@
 #include "common/pixel_format_code.h"
 #include "common/slot_table.h"
 #include "common/status.h"
+#include "compose/cpu_level.h"
 #include "driver/hooks.h"
 #include "fuzz/byte_reader.h"
 #include "fuzz/composed_area.h"
@@ -228,6 +229,24 @@ void RunFrame(const FrameCase& c) {
   for (size_t i = 0; i < firstAfter.size(); ++i) {
     ZU_REQUIRE(firstAfter[i] == firstBefore[i] || writable[i]);
   }
+
+  // The C row kernels are the reference: the same frame through them gives the same bytes.
+  if (c.cpuLevel == 0 || ActiveCpuLevel() == CpuLevel::kC) return;
+  std::unique_ptr<MemorySurface> firstC = MakeSurface(c.surfaces[0], c.fillSeed);
+  std::unique_ptr<MemorySurface> secondOwnedC;
+  MemorySurface* secondC = firstC.get();
+  if (!c.sameObject) {
+    secondOwnedC = MakeSurface(c.surfaces[1], c.fillSeed + 1);
+    secondC = secondOwnedC.get();
+  }
+  CapCpuLevel(CpuLevel::kC);
+  const Status statusC = c.rectHook
+                             ? ZRV_DDPreDisplayRect(0, c.slot, c.hostValue, firstC.get(),
+                                                    &c.rects[0], secondC, &c.rects[1])
+                             : ZRV_DDPreDisplay(0, c.slot, c.hostValue, firstC.get(), secondC);
+  CapCpuLevel(CpuLevel::kAvx2);
+  ZU_REQUIRE(statusC == RESULT_OK);
+  ZU_REQUIRE(firstC->Snapshot() == firstAfter);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the frame fuzzer's seed corpus: one file per typical frame, in the byte layout that
-fuzz/frame_case.cpp decodes (flags, slot, host value, surfaces, rectangles, settings, faults)."""
+fuzz/frame_case.cpp decodes (flags, slot, host value, surfaces, rectangles, settings, faults,
+fill seed, CPU level)."""
 import os
 import struct
 import sys
@@ -22,14 +23,14 @@ def rect_raw(*coords):
 
 
 def frame(first, second=None, rects=(bytes([WHOLE]), bytes([WHOLE])), rect_hook=False,
-          slot=0, registry=False, red_left=0, other_green=0, anaglyph=0, faults=None):
+          slot=0, registry=False, red_left=0, other_green=0, anaglyph=0, faults=None, cpu=3):
     flags = (1 if rect_hook else 0) | (2 if second is None else 0) | (4 if registry else 0)
     flags |= 16 if faults is not None else 0
     out = bytes([flags, slot, 0x42]) + first + (second or b"") + rects[0] + rects[1]
     out += bytes([0, red_left, other_green, anaglyph])
     if faults is not None:
         out += bytes([faults])
-    return out + struct.pack("<I", 0x5EED)
+    return out + struct.pack("<IB", 0x5EED, cpu)
 
 
 SEEDS = {
@@ -47,6 +48,8 @@ SEEDS = {
     "blue32_registry": frame(surface(7, 5, "32"), surface(7, 5, "32"), registry=True,
                              anaglyph=2),
     "palette8": frame(surface(8, 4, "8"), surface(8, 4, "8")),
+    "mask565_sse2": frame(surface(40, 3, "565", 1, 2), surface(37, 3, "565"), cpu=1),
+    "cyan24_ssse3": frame(surface(29, 3, "24"), surface(29, 3, "24"), anaglyph=1, cpu=2),
     "second_lock_fails": frame(surface(6, 4, "565"), surface(6, 4, "565"), faults=0x20),
     "second_allocation_fails": frame(surface(6, 4, "555"), surface(6, 4, "555"),
                                      faults=0x80),
