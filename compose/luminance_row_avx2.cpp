@@ -25,55 +25,71 @@ ZU_TARGET_AVX2 inline __m256i BothLanes(const uint8_t* p16) {
   return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p16)));
 }
 
-struct OtherFields {
-  __m256i green;
-  __m256i blue;
+// 15 and 16 bits. With S the sum of the raw fields (see luminance_row_sse2.cpp), pmaddubsw weighs
+// red and blue in one step and a multiply adds green:
+//   16 bits: T = 8 S = 56 b5 + 19 (r5 << 3) + 38 (g6 << 2), grey value T >> 6
+//   15 bits: T = 4 S = 28 b5 + 19 (r5 << 2) + 19 (g5 << 3), grey value T >> 5
+// and the packed fields come from T directly (below 16,384, so no bit of it is lost).
+struct HalfWordForm {
+  int redBlueMask;     // red field and blue field of the pixel
+  int redBlueWeights;  // pmaddubsw weights: low byte for the blue field, high byte for red
+  int greenShift;      // brings the green field to g << 2 (16 bits) or g << 3 (15 bits)
+  int greenMask;
+  int greenWeight;
+  // Packing: red = (T & redBits) << 2, green = (T & greenBits) >> 3, blue = T >> blueShift.
+  int redBits, greenBits, blueShift;
 };
 
-ZU_TARGET_AVX2 inline __m256i Grey16(__m256i w) {
-  const __m256i r = _mm256_srli_epi16(w, 11);
-  const __m256i g = _mm256_and_si256(_mm256_srli_epi16(w, 5), Halves(0x3F));
-  const __m256i b = _mm256_and_si256(w, Halves(0x1F));
-  const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_add_epi16(r, g), Halves(19)),
-                                       _mm256_mullo_epi16(b, Halves(7)));
-  return _mm256_srli_epi16(sum, 3);
+constexpr HalfWordForm k565{0xF81F, 19 << 8 | 56, 3, 0xFC, 38, 0x3E00, 0x3F00, 9};
+constexpr HalfWordForm k555{0x7C1F, 19 << 8 | 28, 2, 0xF8, 19, 0x1F00, 0x1F00, 8};
+
+struct HalfWordConstants {
+  __m256i redBlueMask, redBlueWeights, greenMask, greenWeight, redBits;
+  __m256i greenBits;  // 0 without green
+  __m256i blueMask;   // 0x1F, or 0 without blue
+};
+
+// Hides a multiplier from the optimizer, which would otherwise turn the multiply into shifts
+// and adds that cost more here.
+ZU_TARGET_AVX2 inline __m256i Opaque(__m256i v) {
+  __asm__("" : "+x"(v));
+  return v;
 }
 
-ZU_TARGET_AVX2 inline __m256i Grey15(__m256i w) {
-  const __m256i low5 = Halves(0x1F);
-  const __m256i r = _mm256_and_si256(_mm256_srli_epi16(w, 10), low5);
-  const __m256i g = _mm256_and_si256(_mm256_srli_epi16(w, 5), low5);
-  const __m256i b = _mm256_and_si256(w, low5);
-  const __m256i sum = _mm256_add_epi16(
-      _mm256_add_epi16(_mm256_mullo_epi16(r, Halves(19)), _mm256_mullo_epi16(g, Halves(38))),
-      _mm256_mullo_epi16(b, Halves(7)));
-  return _mm256_srli_epi16(sum, 3);
+ZU_TARGET_AVX2 inline HalfWordConstants ConstantsOf(const HalfWordForm& f, LuminanceChannels c) {
+  return {Halves(f.redBlueMask),    Halves(f.redBlueWeights),
+          Halves(f.greenMask),      Opaque(Halves(f.greenWeight)),
+          Halves(f.redBits),        Halves(c.green ? f.greenBits : 0),
+          Halves(c.blue ? 0x1F : 0)};
 }
 
-ZU_TARGET_AVX2 inline __m256i Pack16(__m256i red, __m256i other, OtherFields o) {
-  const __m256i r = _mm256_and_si256(_mm256_slli_epi16(red, 8), Halves(0xF800));
-  const __m256i g = _mm256_and_si256(_mm256_slli_epi16(other, 3), o.green);
-  const __m256i b = _mm256_and_si256(_mm256_srli_epi16(other, 3), o.blue);
-  return _mm256_or_si256(_mm256_or_si256(r, g), b);
+template <int kGreenShift>
+ZU_TARGET_AVX2 inline __m256i WeightedSum(__m256i w, const HalfWordConstants& k) {
+  const __m256i redBlue =
+      _mm256_maddubs_epi16(_mm256_and_si256(w, k.redBlueMask), k.redBlueWeights);
+  const __m256i green = _mm256_and_si256(_mm256_srli_epi16(w, kGreenShift), k.greenMask);
+  return _mm256_add_epi16(redBlue, _mm256_mullo_epi16(green, k.greenWeight));
 }
 
-ZU_TARGET_AVX2 inline __m256i Pack15(__m256i red, __m256i other, OtherFields o) {
-  const __m256i r = _mm256_and_si256(_mm256_slli_epi16(red, 7), Halves(0x7C00));
-  const __m256i g = _mm256_and_si256(_mm256_slli_epi16(other, 2), o.green);
-  const __m256i b = _mm256_and_si256(_mm256_srli_epi16(other, 3), o.blue);
+template <int kBlueShift>
+ZU_TARGET_AVX2 inline __m256i PackHalfWord(__m256i red, __m256i other, const HalfWordConstants& k) {
+  const __m256i r = _mm256_slli_epi16(_mm256_and_si256(red, k.redBits), 2);
+  const __m256i g = _mm256_srli_epi16(_mm256_and_si256(other, k.greenBits), 3);
+  const __m256i b = _mm256_and_si256(_mm256_srli_epi16(other, kBlueShift), k.blueMask);
   return _mm256_or_si256(_mm256_or_si256(r, g), b);
 }
 
 template <bool kRedFromFirst, bool kFifteen>
 ZU_TARGET_AVX2 size_t HalfWordRows(uint8_t* first, const uint8_t* second, size_t width,
-                                   OtherFields o) {
+                                   const HalfWordConstants& k) {
+  constexpr int kGreenShift = kFifteen ? k555.greenShift : k565.greenShift;
+  constexpr int kBlueShift = kFifteen ? k555.blueShift : k565.blueShift;
   size_t x = 0;
   for (; x + 16 <= width; x += 16) {
-    const __m256i a = Load(first + 2 * x), b = Load(second + 2 * x);
-    const __m256i f = kFifteen ? Grey15(a) : Grey16(a);
-    const __m256i s = kFifteen ? Grey15(b) : Grey16(b);
+    const __m256i f = WeightedSum<kGreenShift>(Load(first + 2 * x), k);
+    const __m256i s = WeightedSum<kGreenShift>(Load(second + 2 * x), k);
     const __m256i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
-    Store(first + 2 * x, kFifteen ? Pack15(red, other, o) : Pack16(red, other, o));
+    Store(first + 2 * x, PackHalfWord<kBlueShift>(red, other, k));
   }
   return x;
 }
@@ -82,10 +98,9 @@ template <bool kFifteen>
 ZU_TARGET_AVX2 size_t HalfWordRow(uint8_t* first, const uint8_t* second, size_t width,
                                   LuminanceChannels c) {
   if (simd::ReadsBehindWrites(first, second, 32)) return 0;
-  const OtherFields o{Halves(c.green ? (kFifteen ? 0x03E0 : 0x07E0) : 0),
-                      Halves(c.blue ? 0x1F : 0)};
-  return c.redFromFirst ? HalfWordRows<true, kFifteen>(first, second, width, o)
-                        : HalfWordRows<false, kFifteen>(first, second, width, o);
+  const HalfWordConstants k = ConstantsOf(kFifteen ? k555 : k565, c);
+  return c.redFromFirst ? HalfWordRows<true, kFifteen>(first, second, width, k)
+                        : HalfWordRows<false, kFifteen>(first, second, width, k);
 }
 
 // 32 bits: pmaddubsw gives (7 B + 38 G, 19 R) per pixel, pmaddwd adds the pair.

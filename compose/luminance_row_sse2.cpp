@@ -6,9 +6,13 @@
 #include "compose/simd_support.h"
 
 // Grey values as in the C kernels: (19 R + 38 G + 7 B) >> 6 of the widened channels. At 15 and
-// 16 bits the widened channels are multiples of 8 or 4, so the weighted sum is a multiple of 8
-// and the grey value is the same as the smaller sum of the raw fields shifted right by 3:
-//   16 bits: (19 r5 + 19 g6 + 7 b5) >> 3      15 bits: (19 r5 + 38 g5 + 7 b5) >> 3
+// 16 bits the widened channels are multiples of 8 or 4, so the weighted sum is 8 S, with
+//   16 bits: S = 19 r5 + 19 g6 + 7 b5      15 bits: S = 19 r5 + 38 g5 + 7 b5
+// of the raw fields, and the grey value is S >> 3. The kernels compute 32 S (below 65,536) from
+// the masked fields with one multiply each (pmulhuw both shifts and weighs the top field), and
+// take the packed fields straight from it: at 16 bits red is 32 S & 0xF800, green
+// (32 S & 0xFC00) >> 5 and blue 32 S >> 11; at 15 bits red is (32 S & 0xF800) >> 1, green
+// (32 S & 0xF800) >> 6 and blue 32 S >> 11.
 // Each loop loads one vector of both rows and stores it before the next, so it reads at most 16
 // bytes ahead of its writes.
 
@@ -30,51 +34,62 @@ struct OtherFields {
   __m128i blue;
 };
 
-ZU_TARGET_SSE2 inline __m128i Grey16(__m128i w) {
-  const __m128i low5 = Halves(0x1F);
-  const __m128i r = _mm_srli_epi16(w, 11);
-  const __m128i g = _mm_and_si128(_mm_srli_epi16(w, 5), Halves(0x3F));
-  const __m128i b = _mm_and_si128(w, low5);
-  const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(_mm_add_epi16(r, g), Halves(19)),
-                                    _mm_mullo_epi16(b, Halves(7)));
-  return _mm_srli_epi16(sum, 3);
+// The multipliers of the three fields, hidden from the optimizer: it would otherwise turn each
+// multiply by a constant into shifts and adds, which cost more here.
+struct Weights {
+  __m128i red, green, blue;
+};
+
+ZU_TARGET_SSE2 inline __m128i Opaque(__m128i v) {
+  __asm__("" : "+x"(v));
+  return v;
 }
 
-ZU_TARGET_SSE2 inline __m128i Grey15(__m128i w) {
-  const __m128i low5 = Halves(0x1F);
-  const __m128i r = _mm_and_si128(_mm_srli_epi16(w, 10), low5);
-  const __m128i g = _mm_and_si128(_mm_srli_epi16(w, 5), low5);
-  const __m128i b = _mm_and_si128(w, low5);
-  const __m128i sum =
-      _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(r, Halves(19)), _mm_mullo_epi16(g, Halves(38))),
-                    _mm_mullo_epi16(b, Halves(7)));
-  return _mm_srli_epi16(sum, 3);
+ZU_TARGET_SSE2 inline Weights WeightsOf(bool fifteen) {
+  return {Opaque(Halves(fifteen ? 38912 : 19456)), Opaque(Halves(fifteen ? 38 : 19)),
+          Opaque(Halves(224))};
 }
 
-// red: (red & 0xF8) << 8; green: (other & 0xFC) << 3; blue: other >> 3.
+// 32 S at 16 bits: (r5 << 11) * 19456 >> 16 = 608 r5; (g6 << 5) * 19 = 608 g6; b5 * 224.
+ZU_TARGET_SSE2 inline __m128i Sum16(__m128i w, const Weights& k) {
+  const __m128i r = _mm_mulhi_epu16(_mm_and_si128(w, Halves(0xF800)), k.red);
+  const __m128i g = _mm_mullo_epi16(_mm_and_si128(w, Halves(0x07E0)), k.green);
+  const __m128i b = _mm_mullo_epi16(_mm_and_si128(w, Halves(0x001F)), k.blue);
+  return _mm_add_epi16(_mm_add_epi16(r, g), b);
+}
+
+// 32 S at 15 bits: (r5 << 10) * 38912 >> 16 = 608 r5; (g5 << 5) * 38 = 1216 g5; b5 * 224.
+ZU_TARGET_SSE2 inline __m128i Sum15(__m128i w, const Weights& k) {
+  const __m128i r = _mm_mulhi_epu16(_mm_and_si128(w, Halves(0x7C00)), k.red);
+  const __m128i g = _mm_mullo_epi16(_mm_and_si128(w, Halves(0x03E0)), k.green);
+  const __m128i b = _mm_mullo_epi16(_mm_and_si128(w, Halves(0x001F)), k.blue);
+  return _mm_add_epi16(_mm_add_epi16(r, g), b);
+}
+
+// o.green is 0xFC00 or 0, o.blue 0x1F or 0.
 ZU_TARGET_SSE2 inline __m128i Pack16(__m128i red, __m128i other, OtherFields o) {
-  const __m128i r = _mm_and_si128(_mm_slli_epi16(red, 8), Halves(0xF800));
-  const __m128i g = _mm_and_si128(_mm_slli_epi16(other, 3), o.green);
-  const __m128i b = _mm_and_si128(_mm_srli_epi16(other, 3), o.blue);
+  const __m128i r = _mm_and_si128(red, Halves(0xF800));
+  const __m128i g = _mm_srli_epi16(_mm_and_si128(other, o.green), 5);
+  const __m128i b = _mm_and_si128(_mm_srli_epi16(other, 11), o.blue);
   return _mm_or_si128(_mm_or_si128(r, g), b);
 }
 
-// red: (red & 0xF8) << 7; green: (other & 0xF8) << 2; blue: other >> 3.
+// o.green is 0xF800 or 0, o.blue 0x1F or 0.
 ZU_TARGET_SSE2 inline __m128i Pack15(__m128i red, __m128i other, OtherFields o) {
-  const __m128i r = _mm_and_si128(_mm_slli_epi16(red, 7), Halves(0x7C00));
-  const __m128i g = _mm_and_si128(_mm_slli_epi16(other, 2), o.green);
-  const __m128i b = _mm_and_si128(_mm_srli_epi16(other, 3), o.blue);
+  const __m128i r = _mm_srli_epi16(_mm_and_si128(red, Halves(0xF800)), 1);
+  const __m128i g = _mm_srli_epi16(_mm_and_si128(other, o.green), 6);
+  const __m128i b = _mm_and_si128(_mm_srli_epi16(other, 11), o.blue);
   return _mm_or_si128(_mm_or_si128(r, g), b);
 }
 
 template <bool kRedFromFirst, bool kFifteen>
 ZU_TARGET_SSE2 size_t HalfWordRows(uint8_t* first, const uint8_t* second, size_t width,
-                                   OtherFields o) {
+                                   OtherFields o, Weights k) {
   size_t x = 0;
   for (; x + 8 <= width; x += 8) {
     const __m128i a = Load(first + 2 * x), b = Load(second + 2 * x);
-    const __m128i f = kFifteen ? Grey15(a) : Grey16(a);
-    const __m128i s = kFifteen ? Grey15(b) : Grey16(b);
+    const __m128i f = kFifteen ? Sum15(a, k) : Sum16(a, k);
+    const __m128i s = kFifteen ? Sum15(b, k) : Sum16(b, k);
     const __m128i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
     Store(first + 2 * x, kFifteen ? Pack15(red, other, o) : Pack16(red, other, o));
   }
@@ -85,10 +100,11 @@ template <bool kFifteen>
 ZU_TARGET_SSE2 size_t HalfWordRow(uint8_t* first, const uint8_t* second, size_t width,
                                   LuminanceChannels c) {
   if (simd::ReadsBehindWrites(first, second, 16)) return 0;
-  const OtherFields o{Halves(c.green ? (kFifteen ? 0x03E0 : 0x07E0) : 0),
+  const OtherFields o{Halves(c.green ? (kFifteen ? 0xF800 : 0xFC00) : 0),
                       Halves(c.blue ? 0x1F : 0)};
-  return c.redFromFirst ? HalfWordRows<true, kFifteen>(first, second, width, o)
-                        : HalfWordRows<false, kFifteen>(first, second, width, o);
+  const Weights k = WeightsOf(kFifteen);
+  return c.redFromFirst ? HalfWordRows<true, kFifteen>(first, second, width, o, k)
+                        : HalfWordRows<false, kFifteen>(first, second, width, o, k);
 }
 
 // 32 bits: bytes B G R X. As 16-bit halves, p & 0x00FF00FF is (B, R) and p >> 8 is (G, X);
