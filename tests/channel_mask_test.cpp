@@ -15,21 +15,6 @@ using platform::BlockEventLog;
 using platform::MemorySurface;
 using platform::MemorySurfaceFormat;
 
-MemorySurfaceFormat FormatOf(uint32_t code) {
-  switch (code) {
-    case 15:
-      return platform::kFormat555;
-    case 16:
-      return platform::kFormat565;
-    case 24:
-      return platform::kFormat24;
-    case 32:
-      return platform::kFormat32;
-    default:
-      return {code, 0};
-  }
-}
-
 Status Compose(uint32_t slot, MemorySurface& a, const Rectangle& ra, MemorySurface& b,
                const Rectangle& rb, uint32_t code, uint32_t redLeft) {
   return ComposeChannelMask(slot, a.topLeft(), ra, b.topLeft(), rb, a.pitch(), b.pitch(), code,
@@ -83,7 +68,8 @@ TEST_F(ChannelMaskTest, ComposesEachFormatBitForBit) {
       SCOPED_TRACE(::testing::Message()
                    << "code " << c.code << " redLeft " << c.redLeft << " width " << width);
       const uint32_t bytes = BytesPerPixel(c.code);
-      MemorySurface a(8, 1, FormatOf(c.code)), b(8, 1, FormatOf(c.code));
+      MemorySurface a(8, 1, platform::FormatForCode(c.code)),
+          b(8, 1, platform::FormatForCode(c.code));
       for (int32_t x = 0; x < 8; ++x) {
         std::copy(c.first.begin(), c.first.end(), a.topLeft() + x * bytes);
         std::copy(c.second.begin(), c.second.end(), b.topLeft() + x * bytes);
@@ -158,10 +144,10 @@ TEST_F(ChannelMaskTest, EveryRowFormMatchesThePixelModel) {
         const uint32_t bytes = BytesPerPixel(code);
         // Pitches above are given for 4-byte pixels; scale them to the format.
         const auto scale = [&](int32_t p) { return p == 0 ? 0 : p / 4 * int32_t(bytes) + p % 4; };
-        MemorySurface a(g.firstWidth, g.firstHeight, FormatOf(code), scale(g.firstPitch),
-                        g.firstOffset);
-        MemorySurface b(g.secondWidth, g.secondHeight, FormatOf(code), scale(g.secondPitch),
-                        g.secondOffset);
+        MemorySurface a(g.firstWidth, g.firstHeight, platform::FormatForCode(code),
+                        scale(g.firstPitch), g.firstOffset);
+        MemorySurface b(g.secondWidth, g.secondHeight, platform::FormatForCode(code),
+                        scale(g.secondPitch), g.secondOffset);
         a.FillRandom(seed++);
         b.FillRandom(seed++);
         const std::vector<uint8_t> expected =
@@ -179,8 +165,10 @@ TEST_F(ChannelMaskTest, BottomUpRowsGiveTheSamePixelsAsTopDown) {
   for (uint32_t code : {15u, 16u, 24u, 32u}) {
     const uint32_t bytes = BytesPerPixel(code);
     const int32_t w = 9, h = 5, pitch = w * static_cast<int32_t>(bytes) + 2;
-    MemorySurface downA(w, h, FormatOf(code), pitch), downB(w, h, FormatOf(code), pitch);
-    MemorySurface upA(w, h, FormatOf(code), -pitch), upB(w, h, FormatOf(code), -pitch);
+    MemorySurface downA(w, h, platform::FormatForCode(code), pitch),
+        downB(w, h, platform::FormatForCode(code), pitch);
+    MemorySurface upA(w, h, platform::FormatForCode(code), -pitch),
+        upB(w, h, platform::FormatForCode(code), -pitch);
     downA.FillRandom(code);
     downB.FillRandom(code + 1);
     for (uint32_t y = 0; y < h; ++y) {
@@ -199,7 +187,7 @@ TEST_F(ChannelMaskTest, BottomUpRowsGiveTheSamePixelsAsTopDown) {
 
 TEST_F(ChannelMaskTest, SameMemoryAndRectangle) {
   for (uint32_t code : {15u, 16u, 24u, 32u}) {
-    MemorySurface s(11, 3, FormatOf(code));
+    MemorySurface s(11, 3, platform::FormatForCode(code));
     s.FillRandom(code);
     const uint32_t bytes = BytesPerPixel(code);
     const uint16_t special[] = {0xFFFF, 0x8000};
@@ -229,7 +217,7 @@ TEST_F(ChannelMaskTest, SecondViewOneRowAboveReadsComposedRows) {
     for (int32_t width : {8, 7}) {  // 16 bits: in place, then staged
       SCOPED_TRACE(::testing::Message() << "code " << code << " width " << width);
       const uint32_t bytes = BytesPerPixel(code);
-      MemorySurface s(8, 6, FormatOf(code));
+      MemorySurface s(8, 6, platform::FormatForCode(code));
       s.FillRandom(code * 10 + static_cast<uint32_t>(width));
       const Rectangle first{0, 1, width, 6}, second{0, 0, width, 5};
       std::vector<uint8_t> model = s.Snapshot();
@@ -251,7 +239,7 @@ TEST_F(ChannelMaskTest, SecondViewOneRowAboveReadsComposedRows) {
 // Merges of staged rows run over whole words past the row; only the row's bytes go back.
 TEST_F(ChannelMaskTest, StagedRowsTouchNothingAfterTheRow) {
   for (uint32_t code : {15u, 16u, 24u}) {
-    MemorySurface a(6, 2, FormatOf(code)), b(6, 2, FormatOf(code));
+    MemorySurface a(6, 2, platform::FormatForCode(code)), b(6, 2, platform::FormatForCode(code));
     a.FillRandom(1);
     b.FillRandom(2);
     const Rectangle r{0, 0, 5, 2};

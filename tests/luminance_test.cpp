@@ -12,13 +12,6 @@ namespace {
 
 using platform::MemorySurface;
 
-platform::MemorySurfaceFormat FormatOf(uint32_t code) {
-  return code == 15   ? platform::kFormat555
-         : code == 16 ? platform::kFormat565
-         : code == 24 ? platform::kFormat24
-                      : platform::kFormat32;
-}
-
 Status Compose(MemorySurface& a, const Rectangle& ra, MemorySurface& b, const Rectangle& rb,
                uint32_t code, LuminanceOptions o) {
   return ComposeLuminance(0, a.topLeft(), ra, b.topLeft(), rb, a.pitch(), b.pitch(), code,
@@ -89,8 +82,8 @@ TEST(LuminanceTest, MatchesThePixelModel) {
       for (int bits = 0; bits < 8; ++bits) {
         const LuminanceOptions o{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
         SCOPED_TRACE(::testing::Message() << g.name << " code " << code << " options " << bits);
-        MemorySurface a(g.width, g.height, FormatOf(code), g.firstPitch, g.offset);
-        MemorySurface b(g.width, g.height, FormatOf(code), g.secondPitch, 0);
+        MemorySurface a(g.width, g.height, platform::FormatForCode(code), g.firstPitch, g.offset);
+        MemorySurface b(g.width, g.height, platform::FormatForCode(code), g.secondPitch, 0);
         a.FillRandom(seed++);
         b.FillRandom(seed++);
         const uint32_t bytes = BytesPerPixel(code);

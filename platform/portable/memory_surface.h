@@ -20,6 +20,15 @@ constexpr MemorySurfaceFormat kFormat24{24, 0xFF00};
 constexpr MemorySurfaceFormat kFormat32{32, 0xFF00};
 constexpr MemorySurfaceFormat kFormat8{8, 0};
 
+// The layout a pixel format code names: 15 is 16 bits with a 5-bit green field.
+constexpr MemorySurfaceFormat FormatForCode(uint32_t code) {
+  return code == 15   ? kFormat555
+         : code == 16 ? kFormat565
+         : code == 24 ? kFormat24
+         : code == 32 ? kFormat32
+                      : MemorySurfaceFormat{code, 0};
+}
+
 class MemorySurface {
  public:
   // pitch 0 means width * bytes per pixel. The lowest byte of the surface's memory lies at an
