@@ -1,0 +1,22 @@
+#pragma once
+// The console output of Google Benchmark, then one table: each composition's median time per
+// frame against memcpy of the same frame's bytes, the C kernels and the FFmpeg peer.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zu::bench {
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit SummaryReporter(bool color) : ConsoleReporter(color ? OO_ColorTabular : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override;
+  void Finalize() override;
+
+ private:
+  std::map<std::string, double> seconds_;  // benchmark name -> median seconds per frame
+};
+
+}  // namespace zu::bench
