@@ -125,16 +125,17 @@ Status ComposeChannelMask(uint32_t slot, uint8_t* firstBase, const Rectangle& fi
     return RESULT_OK;
   }
 
-  const RowMasks masks =
-      MasksFor(code == 15 ? kMasks15 : code == 16 ? kMasks16 : kMasks32, redFromFirst);
+  const RowMasks masks = MasksFor(code == 15   ? kMasks15
+                                  : code == 16 ? kMasks16
+                                               : kMasks32,
+                                  redFromFirst);
   const auto mergeStaged = [&](uint8_t* a, const uint8_t* b) {
     kernels.words(a, b, merged / 4, masks.first, masks.second);
   };
   for (int32_t y = 0; y < area.height; ++y, row.Next()) {
     if (code == 32) {
       kernels.words(row.first, row.second, width, masks.first, masks.second);
-    } else if (code == 16 && width % 2 == 0 && WordAligned(row.first) &&
-               WordAligned(row.second)) {
+    } else if (code == 16 && width % 2 == 0 && WordAligned(row.first) && WordAligned(row.second)) {
       kernels.words(row.first, row.second, width / 2, masks.first, masks.second);
     } else if (DirectMergeKeepsStagedResult(row.first, row.second, rowBytes)) {
       MergeWordsDirect(row.first, row.second, rowBytes, kernels.words, masks.first, masks.second);

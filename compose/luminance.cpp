@@ -14,9 +14,9 @@ int64_t LuminanceRowOffset(PixelFormatCode code, int64_t rowIndex, int32_t pitch
 }
 
 Status ComposeLuminance(uint32_t /*slot*/, uint8_t* firstBase, const Rectangle& firstRect,
-                        const uint8_t* secondBase, const Rectangle& secondRect,
-                        int32_t firstPitch, int32_t secondPitch, PixelFormatCode code,
-                        uint32_t redLeft, uint32_t otherGreen, uint32_t cyan) {
+                        const uint8_t* secondBase, const Rectangle& secondRect, int32_t firstPitch,
+                        int32_t secondPitch, PixelFormatCode code, uint32_t redLeft,
+                        uint32_t otherGreen, uint32_t cyan) {
   if (code == 8) return RESULT_UNSUPPORTED_FORMAT;
   const LuminanceRowFn kernel = ChooseLuminanceRow(code);
   if (kernel == nullptr) return RESULT_OK;

@@ -79,26 +79,24 @@ Status OnSurfaces(Composer composer, SurfaceHandle first, const Rectangle& first
 
 }  // namespace
 
-Status ComposeChannelMaskOnSurfaces(uint32_t slot, SurfaceHandle first,
-                                    const Rectangle& firstRect, SurfaceHandle second,
-                                    const Rectangle& secondRect, uint32_t redLeft) {
-  return OnSurfaces(Composer::kChannelMask, first, firstRect, second, secondRect,
-                    [&](const LockedPair& p) {
-                      return ComposeChannelMask(slot, p.firstBase, firstRect, p.secondBase,
-                                                secondRect, p.firstPitch, p.secondPitch, p.code,
-                                                redLeft);
-                    });
+Status ComposeChannelMaskOnSurfaces(uint32_t slot, SurfaceHandle first, const Rectangle& firstRect,
+                                    SurfaceHandle second, const Rectangle& secondRect,
+                                    uint32_t redLeft) {
+  return OnSurfaces(
+      Composer::kChannelMask, first, firstRect, second, secondRect, [&](const LockedPair& p) {
+        return ComposeChannelMask(slot, p.firstBase, firstRect, p.secondBase, secondRect,
+                                  p.firstPitch, p.secondPitch, p.code, redLeft);
+      });
 }
 
 Status ComposeLuminanceOnSurfaces(uint32_t slot, SurfaceHandle first, const Rectangle& firstRect,
                                   SurfaceHandle second, const Rectangle& secondRect,
                                   uint32_t redLeft, uint32_t otherGreen, uint32_t cyan) {
-  return OnSurfaces(Composer::kLuminance, first, firstRect, second, secondRect,
-                    [&](const LockedPair& p) {
-                      return ComposeLuminance(slot, p.firstBase, firstRect, p.secondBase,
-                                              secondRect, p.firstPitch, p.secondPitch, p.code,
-                                              redLeft, otherGreen, cyan);
-                    });
+  return OnSurfaces(
+      Composer::kLuminance, first, firstRect, second, secondRect, [&](const LockedPair& p) {
+        return ComposeLuminance(slot, p.firstBase, firstRect, p.secondBase, secondRect,
+                                p.firstPitch, p.secondPitch, p.code, redLeft, otherGreen, cyan);
+      });
 }
 
 }  // namespace zu

@@ -17,8 +17,8 @@ Status Finish(uint32_t slot, uint32_t hostValue, SurfaceHandle first, SurfaceHan
 Status ComposeWithSlotSettings(uint32_t slot, SurfaceHandle first, const Rectangle& firstRect,
                                SurfaceHandle second, const Rectangle& secondRect) {
   const SlotState& state = SlotTable[slot];
-  return ComposeFrame(slot, first, firstRect, second, secondRect, state.redLeft,
-                      state.otherGreen, state.anaglyphType);
+  return ComposeFrame(slot, first, firstRect, second, secondRect, state.redLeft, state.otherGreen,
+                      state.anaglyphType);
 }
 
 bool WholeSurface(SurfaceHandle surface, Rectangle& rect) {

@@ -18,25 +18,22 @@
 // Slot lifecycle.
 ZU_HOOK uint32_t ZU_CDECL ZRV_DDPostInitialize(uint32_t unused, uint32_t slot, uint32_t hostValue,
                                                uint32_t fourth, uint32_t fifth);
-ZU_HOOK uint32_t ZU_CDECL ZRV_DDPostInitializeEx(uint32_t first, uint32_t slot,
-                                                 uint32_t hostValue, uint32_t fourth,
-                                                 uint32_t fifth);
-ZU_HOOK uint32_t ZU_CDECL ZRV_DDPreDeinitialize(uint32_t unused, uint32_t slot,
-                                                uint32_t hostValue, uint32_t fourth,
-                                                uint32_t fifth);
+ZU_HOOK uint32_t ZU_CDECL ZRV_DDPostInitializeEx(uint32_t first, uint32_t slot, uint32_t hostValue,
+                                                 uint32_t fourth, uint32_t fifth);
+ZU_HOOK uint32_t ZU_CDECL ZRV_DDPreDeinitialize(uint32_t unused, uint32_t slot, uint32_t hostValue,
+                                                uint32_t fourth, uint32_t fifth);
 
 // Frames.
 ZU_HOOK uint32_t ZU_CDECL ZRV_DDPreDisplay(uint32_t unused, uint32_t slot, uint32_t hostValue,
                                            SurfaceHandle first, SurfaceHandle second);
-ZU_HOOK uint32_t ZU_CDECL ZRV_DDPreDisplayRect(uint32_t unused, uint32_t slot,
-                                               uint32_t hostValue, SurfaceHandle first,
-                                               const zu::Rectangle* firstRect,
+ZU_HOOK uint32_t ZU_CDECL ZRV_DDPreDisplayRect(uint32_t unused, uint32_t slot, uint32_t hostValue,
+                                               SurfaceHandle first, const zu::Rectangle* firstRect,
                                                SurfaceHandle second,
                                                const zu::Rectangle* secondRect);
 
 // Queueing: only the eighth argument is read.
-ZU_HOOK uint32_t ZU_CDECL ZRV_DDPreQueue(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
-                                         uint32_t, uint32_t, uint32_t* hostCounter);
+ZU_HOOK uint32_t ZU_CDECL ZRV_DDPreQueue(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                         uint32_t, uint32_t* hostCounter);
 
 // Answered without work; no argument is read.
 ZU_HOOK uint32_t ZU_CDECL ZRV_DDPreStart();

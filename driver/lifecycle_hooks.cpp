@@ -26,8 +26,8 @@ uint32_t ZRV_DDPostInitialize(uint32_t, uint32_t slot, uint32_t hostValue, uint3
   return RESULT_OK;
 }
 
-uint32_t ZRV_DDPostInitializeEx(uint32_t first, uint32_t slot, uint32_t hostValue,
-                                uint32_t fourth, uint32_t fifth) {
+uint32_t ZRV_DDPostInitializeEx(uint32_t first, uint32_t slot, uint32_t hostValue, uint32_t fourth,
+                                uint32_t fifth) {
   return ZRV_DDPostInitialize(first, slot, hostValue, fourth, fifth);
 }
 

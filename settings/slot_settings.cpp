@@ -40,8 +40,8 @@ Status ReadSlotSetting(RegistryKey root, const char* keyPath, const char* valueN
     uint32_t nameCapacity = kValueNameCapacity;
     uint32_t dataCapacity = kValueDataCapacity;
     uint32_t type = 0;
-    const int32_t result = platform::RegistryEnumValue(key, index, name, &nameCapacity, &type,
-                                                       data, &dataCapacity);
+    const int32_t result =
+        platform::RegistryEnumValue(key, index, name, &nameCapacity, &type, data, &dataCapacity);
     // A value too large for the buffers cannot be the one we read; look past it.
     if (result == platform::kRegistryMoreData) continue;
     if (result != platform::kRegistrySuccess) break;

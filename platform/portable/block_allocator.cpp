@@ -1,8 +1,9 @@
+#include "platform/block_allocator.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/block_allocator.h"
 #include "platform/portable/block_allocator_control.h"
 
 namespace zu::platform {

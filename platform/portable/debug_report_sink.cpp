@@ -1,8 +1,9 @@
+#include "platform/portable/debug_report_sink.h"
+
 #include <cerrno>
 #include <cstdio>
 
 #include "platform/debug_report.h"
-#include "platform/portable/debug_report_sink.h"
 
 namespace zu::platform {
 

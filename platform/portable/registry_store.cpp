@@ -113,8 +113,8 @@ std::string SlotStorePath(uint32_t slot) {
 }
 
 void InstallRegistryStore(const RegistryStore& store) {
-  std::atomic_store(&installed, std::shared_ptr<const RegistryStore>(
-                                    std::make_shared<RegistryStore>(store)));
+  std::atomic_store(&installed,
+                    std::shared_ptr<const RegistryStore>(std::make_shared<RegistryStore>(store)));
 }
 
 std::shared_ptr<const RegistryStore> InstalledRegistryStore() {
