@@ -32,6 +32,8 @@ ZU_SIMD_ENTRY ZU_TARGET_AVX2 void MergeWordsRow_AVX2(uint8_t* first, const uint8
                                                      uint32_t secondMask) {
   size_t done = 0;
   if (!simd::ReadsBehindWrites(first, second, 32)) {
+    done = simd::Smaller(simd::UnitsToAlignment(first, 4, 32), words);
+    MergeWordsRow_SSE2(first, second, done, firstMask, secondMask);
     const __m256i fm = _mm256_set1_epi32(static_cast<int>(firstMask));
     const __m256i sm = _mm256_set1_epi32(static_cast<int>(secondMask));
     for (; done + 8 <= words; done += 8) MergeAt(first, second, 4 * done, fm, sm);
@@ -44,6 +46,8 @@ ZU_SIMD_ENTRY ZU_TARGET_AVX2 void MergeGroupsRow_AVX2(uint8_t* first, const uint
                                                       size_t groups, const GroupMasks& masks) {
   size_t done = 0;
   if (!simd::ReadsBehindWrites(first, second, 32)) {
+    done = simd::Smaller(simd::UnitsToAlignment(first, 12, 32), groups);
+    MergeGroupsRow_SSE2(first, second, done, masks);
     const __m256i f0 = Rotation(masks.first, 0), s0 = Rotation(masks.second, 0);
     const __m256i f1 = Rotation(masks.first, 2), s1 = Rotation(masks.second, 2);
     const __m256i f2 = Rotation(masks.first, 1), s2 = Rotation(masks.second, 1);

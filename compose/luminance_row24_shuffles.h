@@ -24,11 +24,28 @@ inline constexpr uint8_t kOut1FromHigh[16] = {0x80, 0x80, 0x80, 0x80, 0x80, 0x80
 inline constexpr uint8_t kOut2FromHigh[16] = {5,  6,  6,  7,  8,  8,  9,  10,
                                               10, 11, 12, 12, 13, 14, 14, 15};
 
-// Which bytes of 48 (sixteen pixels) keep their value: red always, blue and green when enabled.
-inline void FieldsOf24BitRow(LuminanceChannels c, uint8_t (&fields)[48]) {
-  const uint8_t keep[3] = {static_cast<uint8_t>(c.blue ? 0xFF : 0),
-                           static_cast<uint8_t>(c.green ? 0xFF : 0), 0xFF};
-  for (int j = 0; j < 48; ++j) fields[j] = keep[j % 3];
+// The four spreading shuffles of one call: a byte of a disabled channel (blue or green) takes
+// 0x80 instead of its source, so the shuffle itself writes the zero.
+struct Spread24 {
+  uint8_t out0[16], out1FromLow[16], out1FromHigh[16], out2[16];
+};
+
+inline void SpreadInto(uint8_t (&out)[16], const uint8_t (&from)[16], int firstByte,
+                       LuminanceChannels c) {
+  for (int i = 0; i < 16; ++i) {
+    const int channel = (firstByte + i) % 3;  // 0 blue, 1 green, 2 red
+    const bool on = channel == 2 || (channel == 0 ? c.blue : c.green);
+    out[i] = on ? from[i] : 0x80;
+  }
+}
+
+inline Spread24 SpreadFor(LuminanceChannels c) {
+  Spread24 s;
+  SpreadInto(s.out0, kOut0FromLow, 0, c);
+  SpreadInto(s.out1FromLow, kOut1FromLow, 16, c);
+  SpreadInto(s.out1FromHigh, kOut1FromHigh, 16, c);
+  SpreadInto(s.out2, kOut2FromHigh, 32, c);
+  return s;
 }
 
 }  // namespace zu

@@ -97,7 +97,6 @@ ZU_TARGET_AVX2 size_t HalfWordRows(uint8_t* first, const uint8_t* second, size_t
 template <bool kFifteen>
 ZU_TARGET_AVX2 size_t HalfWordRow(uint8_t* first, const uint8_t* second, size_t width,
                                   LuminanceChannels c) {
-  if (simd::ReadsBehindWrites(first, second, 32)) return 0;
   const HalfWordConstants k = ConstantsOf(kFifteen ? k555 : k565, c);
   return c.redFromFirst ? HalfWordRows<true, kFifteen>(first, second, width, k)
                         : HalfWordRows<false, kFifteen>(first, second, width, k);
@@ -159,37 +158,49 @@ ZU_TARGET_AVX2 inline __m256i GreyOf32Pixels(const uint8_t* p) {
 
 template <bool kRedFromFirst>
 ZU_TARGET_AVX2 size_t ByteRows(uint8_t* first, const uint8_t* second, size_t width,
-                               const uint8_t (&fields)[48]) {
-  const __m256i out0 = BothLanes(kOut0FromLow), out1lo = BothLanes(kOut1FromLow);
-  const __m256i out1hi = BothLanes(kOut1FromHigh), out2 = BothLanes(kOut2FromHigh);
-  const __m256i keep0 = BothLanes(fields), keep1 = BothLanes(fields + 16);
-  const __m256i keep2 = BothLanes(fields + 32);
+                               const Spread24& spread) {
+  const __m256i out0 = BothLanes(spread.out0), out1lo = BothLanes(spread.out1FromLow);
+  const __m256i out1hi = BothLanes(spread.out1FromHigh), out2 = BothLanes(spread.out2);
   size_t x = 0;
   for (; x + 32 <= width; x += 32) {
     uint8_t* p = first + 3 * x;
     const __m256i f = GreyOf32Pixels(p), s = GreyOf32Pixels(second + 3 * x);
     const __m256i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
     const __m256i lo = _mm256_unpacklo_epi8(other, red), hi = _mm256_unpackhi_epi8(other, red);
-    const __m256i v1 =
-        _mm256_or_si256(_mm256_shuffle_epi8(lo, out1lo), _mm256_shuffle_epi8(hi, out1hi));
-    StoreLanes(p, _mm256_and_si256(_mm256_shuffle_epi8(lo, out0), keep0));
-    StoreLanes(p + 16, _mm256_and_si256(v1, keep1));
-    StoreLanes(p + 32, _mm256_and_si256(_mm256_shuffle_epi8(hi, out2), keep2));
+    StoreLanes(p, _mm256_shuffle_epi8(lo, out0));
+    StoreLanes(p + 16,
+               _mm256_or_si256(_mm256_shuffle_epi8(lo, out1lo), _mm256_shuffle_epi8(hi, out1hi)));
+    StoreLanes(p + 32, _mm256_shuffle_epi8(hi, out2));
   }
   return x;
 }
 
 }  // namespace
 
+// Each entry: the 128-bit kernel up to the pixel where the first row's stores become aligned
+// (32 bytes; 16 for the 24-bit kernel, whose stores are 16 bytes wide), the 256-bit loop from
+// there, the 128-bit kernel for the rest of the row; or the 128-bit kernel for the whole row
+// when the loop would read behind its writes.
+
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow15_AVX2(uint8_t* first, const uint8_t* second,
                                                       size_t width, LuminanceChannels c) {
-  const size_t done = HalfWordRow<true>(first, second, width, c);
+  size_t done = 0;
+  if (!simd::ReadsBehindWrites(first, second, 32)) {
+    done = simd::Smaller(simd::UnitsToAlignment(first, 2, 32), width);
+    LuminanceRow15_SSE2(first, second, done, c);
+    done += HalfWordRow<true>(first + 2 * done, second + 2 * done, width - done, c);
+  }
   LuminanceRow15_SSE2(first + 2 * done, second + 2 * done, width - done, c);
 }
 
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow16_AVX2(uint8_t* first, const uint8_t* second,
                                                       size_t width, LuminanceChannels c) {
-  const size_t done = HalfWordRow<false>(first, second, width, c);
+  size_t done = 0;
+  if (!simd::ReadsBehindWrites(first, second, 32)) {
+    done = simd::Smaller(simd::UnitsToAlignment(first, 2, 32), width);
+    LuminanceRow16_SSE2(first, second, done, c);
+    done += HalfWordRow<false>(first + 2 * done, second + 2 * done, width - done, c);
+  }
   LuminanceRow16_SSE2(first + 2 * done, second + 2 * done, width - done, c);
 }
 
@@ -197,10 +208,13 @@ ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow24_AVX2(uint8_t* first, const uint
                                                       size_t width, LuminanceChannels c) {
   size_t done = 0;
   if (!simd::ReadsBehindWrites(first, second, 96)) {
-    uint8_t fields[48];
-    FieldsOf24BitRow(c, fields);
-    done = c.redFromFirst ? ByteRows<true>(first, second, width, fields)
-                          : ByteRows<false>(first, second, width, fields);
+    done = simd::Smaller(simd::UnitsToAlignment(first, 3, 16), width);
+    LuminanceRow24_SSSE3(first, second, done, c);
+    const Spread24 spread = SpreadFor(c);
+    uint8_t* f = first + 3 * done;
+    const uint8_t* s = second + 3 * done;
+    done += c.redFromFirst ? ByteRows<true>(f, s, width - done, spread)
+                           : ByteRows<false>(f, s, width - done, spread);
   }
   LuminanceRow24_SSSE3(first + 3 * done, second + 3 * done, width - done, c);
 }
@@ -209,9 +223,13 @@ ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow32_AVX2(uint8_t* first, const uint
                                                       size_t width, LuminanceChannels c) {
   size_t done = 0;
   if (!simd::ReadsBehindWrites(first, second, 32)) {
+    done = simd::Smaller(simd::UnitsToAlignment(first, 4, 32), width);
+    LuminanceRow32_SSE2(first, second, done, c);
     const __m256i scale = _mm256_set1_epi32((c.green ? 0x100 : 0) | (c.blue ? 1 : 0));
-    done = c.redFromFirst ? WordRows<true>(first, second, width, scale)
-                          : WordRows<false>(first, second, width, scale);
+    uint8_t* f = first + 4 * done;
+    const uint8_t* s = second + 4 * done;
+    done += c.redFromFirst ? WordRows<true>(f, s, width - done, scale)
+                           : WordRows<false>(f, s, width - done, scale);
   }
   LuminanceRow32_SSE2(first + 4 * done, second + 4 * done, width - done, c);
 }

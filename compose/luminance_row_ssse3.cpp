@@ -44,10 +44,9 @@ ZU_TARGET_SSSE3 inline __m128i Grey16Pixels(__m128i v0, __m128i v1, __m128i v2) 
 
 template <bool kRedFromFirst>
 ZU_TARGET_SSSE3 size_t Rows(uint8_t* first, const uint8_t* second, size_t width,
-                            const uint8_t (&fields)[48]) {
-  const __m128i out0 = Load(kOut0FromLow), out1lo = Load(kOut1FromLow);
-  const __m128i out1hi = Load(kOut1FromHigh), out2 = Load(kOut2FromHigh);
-  const __m128i keep0 = Load(fields), keep1 = Load(fields + 16), keep2 = Load(fields + 32);
+                            const Spread24& spread) {
+  const __m128i out0 = Load(spread.out0), out1lo = Load(spread.out1FromLow);
+  const __m128i out1hi = Load(spread.out1FromHigh), out2 = Load(spread.out2);
   size_t x = 0;
   for (; x + 16 <= width; x += 16) {
     uint8_t* p = first + 3 * x;
@@ -57,11 +56,9 @@ ZU_TARGET_SSSE3 size_t Rows(uint8_t* first, const uint8_t* second, size_t width,
     const __m128i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
     // (other, red) pairs of pixels 0-7 and 8-15, then spread to three bytes per pixel.
     const __m128i lo = _mm_unpacklo_epi8(other, red), hi = _mm_unpackhi_epi8(other, red);
-    Store(p, _mm_and_si128(_mm_shuffle_epi8(lo, out0), keep0));
-    Store(p + 16,
-          _mm_and_si128(_mm_or_si128(_mm_shuffle_epi8(lo, out1lo), _mm_shuffle_epi8(hi, out1hi)),
-                        keep1));
-    Store(p + 32, _mm_and_si128(_mm_shuffle_epi8(hi, out2), keep2));
+    Store(p, _mm_shuffle_epi8(lo, out0));
+    Store(p + 16, _mm_or_si128(_mm_shuffle_epi8(lo, out1lo), _mm_shuffle_epi8(hi, out1hi)));
+    Store(p + 32, _mm_shuffle_epi8(hi, out2));
   }
   return x;
 }
@@ -72,10 +69,9 @@ ZU_SIMD_ENTRY ZU_TARGET_SSSE3 void LuminanceRow24_SSSE3(uint8_t* first, const ui
                                                         size_t width, LuminanceChannels c) {
   size_t done = 0;
   if (!simd::ReadsBehindWrites(first, second, 48)) {
-    uint8_t fields[48];
-    FieldsOf24BitRow(c, fields);
-    done = c.redFromFirst ? Rows<true>(first, second, width, fields)
-                          : Rows<false>(first, second, width, fields);
+    const Spread24 spread = SpreadFor(c);
+    done = c.redFromFirst ? Rows<true>(first, second, width, spread)
+                          : Rows<false>(first, second, width, spread);
   }
   LuminanceRow24_C(first + 3 * done, second + 3 * done, width - done, c);
 }

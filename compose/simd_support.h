@@ -31,4 +31,18 @@ inline bool ReadsBehindWrites(const uint8_t* first, const uint8_t* second, size_
   return s < f && f - s < span;
 }
 
+// The number of units (words, groups or pixels) of `unitBytes` after which `p` is a multiple of
+// `align` (16 or 32), or 0 when no whole number of units gets there. The 256-bit kernels run
+// that many units through the 128-bit kernel first, so that their stores do not straddle cache
+// lines (DirectDraw surfaces are often only 16-byte aligned).
+inline size_t UnitsToAlignment(const uint8_t* p, size_t unitBytes, size_t align) {
+  const size_t offset = reinterpret_cast<uintptr_t>(p) % align;
+  for (size_t k = 0; k < align; ++k) {
+    if ((offset + k * unitBytes) % align == 0) return k;
+  }
+  return 0;
+}
+
+inline size_t Smaller(size_t a, size_t b) { return a < b ? a : b; }
+
 }  // namespace zu::simd
