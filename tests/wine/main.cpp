@@ -15,6 +15,7 @@ struct Mode {
 
 const Mode kModes[] = {
     {"--test", wine_tests::RunAllTests},
+    {"--bench", wine_tests::RunBench},
 };
 
 // A crash ends the run at once with its exception code, instead of waiting for a debugger.
