@@ -16,6 +16,7 @@
 #include "fuzz/composed_area.h"
 #include "fuzz/expected_status.h"
 #include "fuzz/frame_case.h"
+#include "fuzz/reference_compose.h"
 #include "fuzz/require.h"
 #include "platform/portable/block_allocator_control.h"
 #include "platform/portable/debug_report_sink.h"
@@ -229,6 +230,19 @@ void RunFrame(const FrameCase& c) {
   for (size_t i = 0; i < firstAfter.size(); ++i) {
     ZU_REQUIRE(firstAfter[i] == firstBefore[i] || writable[i]);
   }
+
+  // The bytes themselves, from the composers' rules written again on copies of the memory.
+  std::vector<uint8_t> expected = firstBefore;
+  std::vector<uint8_t> secondCopy = secondBefore;
+  const ReferenceView firstView{&expected, first->topLeft() - first->memory(),
+                                reinterpret_cast<uintptr_t>(first->memory()), first->pitch(),
+                                firstRect};
+  const ReferenceView secondView{
+      c.sameObject ? &expected : &secondCopy, second->topLeft() - second->memory(),
+      reinterpret_cast<uintptr_t>(second->memory()), second->pitch(), secondRect};
+  const SlotState& settings = SlotTable[c.slot];
+  ReferenceCompose(firstView, secondView, code, {type, settings.redLeft, settings.otherGreen});
+  ZU_REQUIRE(expected == firstAfter);
 
   // The C row kernels are the reference: the same frame through them gives the same bytes.
   if (c.cpuLevel == 0 || ActiveCpuLevel() == CpuLevel::kC) return;
