@@ -9,7 +9,10 @@
 
 #include "row_kernel_variants.h"
 
-#if __has_include(<sys/mman.h>)
+#if defined(_WIN32)
+#include <windows.h>
+#define ZU_HAVE_GUARD_PAGES 1
+#elif __has_include(<sys/mman.h>)
 #include <sys/mman.h>
 #include <unistd.h>
 #define ZU_HAVE_GUARD_PAGES 1
@@ -134,10 +137,27 @@ TEST_P(RowKernelTest, LargeRowsWithEveryOption) {
 }
 
 #ifdef ZU_HAVE_GUARD_PAGES
-// Mapped pages between two unmapped ones: a row placed at either end shows at once, as a fault,
-// any access before its first byte or after its last.
+// Mapped pages between two inaccessible ones: a row placed at either end shows at once, as a
+// fault, any access before its first byte or after its last.
 class GuardedPages {
  public:
+#ifdef _WIN32
+  explicit GuardedPages(size_t bytes) {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    page_ = info.dwPageSize;
+    inner_ = (bytes + page_ - 1) / page_ * page_;
+    map_ = static_cast<uint8_t*>(
+        VirtualAlloc(nullptr, inner_ + 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    if (map_ == nullptr) return;
+    DWORD old;
+    VirtualProtect(map_, page_, PAGE_NOACCESS, &old);
+    VirtualProtect(map_ + page_ + inner_, page_, PAGE_NOACCESS, &old);
+  }
+  ~GuardedPages() {
+    if (map_ != nullptr) VirtualFree(map_, 0, MEM_RELEASE);
+  }
+#else
   explicit GuardedPages(size_t bytes) {
     page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     inner_ = (bytes + page_ - 1) / page_ * page_;
@@ -151,6 +171,7 @@ class GuardedPages {
   ~GuardedPages() {
     if (map_ != nullptr) munmap(map_, inner_ + 2 * page_);
   }
+#endif
   GuardedPages(const GuardedPages&) = delete;
   GuardedPages& operator=(const GuardedPages&) = delete;
 
