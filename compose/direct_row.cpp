@@ -24,16 +24,27 @@ void MergePartialUnit(uint8_t* first, const uint8_t* second, size_t bytes, Merge
   std::memcpy(first, a, bytes);
 }
 
+bool HalvesAlike(uint32_t mask) { return (mask >> 16) == (mask & 0xFFFFu); }
+
 }  // namespace
 
 void MergeWordsDirect(uint8_t* first, const uint8_t* second, size_t rowBytes,
                       MergeWordsRowFn kernel, uint32_t firstMask, uint32_t secondMask) {
-  const size_t whole = rowBytes / 4 * 4;
-  kernel(first, second, rowBytes / 4, firstMask, secondMask);
-  if (whole == rowBytes) return;
-  MergePartialUnit(
-      first + whole, second + whole, rowBytes - whole,
-      [&](uint8_t* a, const uint8_t* b) { MergeWordsRow_C(a, b, 1, firstMask, secondMask); });
+  const auto mergeWord = [&](uint8_t* a, const uint8_t* b) {
+    MergeWordsRow_C(a, b, 1, firstMask, secondMask);
+  };
+  // With masks of two equal halves (15- and 16-bit pixels) words may start on any 2-byte
+  // boundary: one pixel first when that puts the first row's words on 4-byte boundaries.
+  size_t lead = 0;
+  if (reinterpret_cast<uintptr_t>(first) % 4 == 2 && rowBytes >= 2 && HalvesAlike(firstMask) &&
+      HalvesAlike(secondMask)) {
+    lead = 2;
+    MergePartialUnit(first, second, lead, mergeWord);
+  }
+  const size_t words = (rowBytes - lead) / 4;
+  kernel(first + lead, second + lead, words, firstMask, secondMask);
+  const size_t done = lead + 4 * words;
+  if (done < rowBytes) MergePartialUnit(first + done, second + done, rowBytes - done, mergeWord);
 }
 
 void MergeGroupsDirect(uint8_t* first, const uint8_t* second, size_t rowBytes,
