@@ -2,6 +2,7 @@
 // surface left locked, a status the driver defines, the second surface and everything of the
 // first outside the composition area unchanged, and after de-initialisation no live block.
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -112,10 +113,10 @@ std::string ExpectedReport(const FrameCase& c, SurfaceHandle first, SurfaceHandl
                            Status status) {
   char text[256];
   std::snprintf(text, sizeof text,
-                "ZUVODIZE_ZU::ZRV_DDPreDisplay(%08X, %08X, %08X, %08X) - error = %08X (%X)\n",
+                "ZUVODIZE_ZU::ZRV_DDPreDisplay(%08X, %08X, %08" PRIXPTR ", %08" PRIXPTR
+                ") - error = %08X (%X)\n",
                 static_cast<unsigned>(c.slot), static_cast<unsigned>(c.hostValue),
-                static_cast<unsigned>(reinterpret_cast<uintptr_t>(first)),
-                static_cast<unsigned>(reinterpret_cast<uintptr_t>(second)),
+                reinterpret_cast<uintptr_t>(first), reinterpret_cast<uintptr_t>(second),
                 static_cast<unsigned>(status), 0u);
   return text;
 }

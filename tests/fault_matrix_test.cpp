@@ -90,13 +90,8 @@ constexpr uint32_t kHost = 0xC0FFEE;
 constexpr int kLastError = 0x26;
 
 std::string ExpectedReport(const MemorySurface& first, const MemorySurface& second, Status status) {
-  char text[256];
-  std::snprintf(text, sizeof text,
-                "ZUVODIZE_ZU::ZRV_DDPreDisplay(%08X, %08X, %08X, %08X) - error = %08X (%X)\n",
-                kSlot, kHost, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&first)),
-                static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&second)), status,
-                static_cast<uint32_t>(kLastError));
-  return text;
+  return ExpectedReportLine(kSlot, kHost, &first, &second, status,
+                            static_cast<uint32_t>(kLastError));
 }
 
 // The lock and unlock calls of the frame, as in Outcome::locks.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <string>
 
@@ -25,12 +26,7 @@ constexpr uint32_t kHost = 0xC0FFEE;
 
 std::string Report(uint32_t slot, uint32_t host, const void* a, const void* b, uint32_t status,
                    uint32_t lastError) {
-  char text[256];
-  std::snprintf(text, sizeof text,
-                "ZUVODIZE_ZU::ZRV_DDPreDisplay(%08X, %08X, %08X, %08X) - error = %08X (%X)\n", slot,
-                host, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(a)),
-                static_cast<uint32_t>(reinterpret_cast<uintptr_t>(b)), status, lastError);
-  return text;
+  return ExpectedReportLine(slot, host, a, b, status, lastError);
 }
 
 SurfaceCall Describe(const MemorySurface& s) { return {SurfaceOp::kDescribe, &s, nullptr}; }
@@ -96,6 +92,18 @@ TEST_F(FrameHooksTest, ReportLineIsExact) {
   EXPECT_THAT(CapturedDebugLines(),
               ElementsAre("ZUVODIZE_ZU::ZRV_DDPreDisplay(00000004, 00001234, 00000000, 00000000) "
                           "- error = 00060001 (0)\n"));
+}
+
+// References wider than 32 bits are shown in full, so that a report names the surface.
+TEST_F(FrameHooksTest, ReportShowsWholeSurfaceReferences) {
+  MemorySurface a(4, 4, platform::kFormat32), b(4, 4, platform::kFormat32);
+  errno = 0;
+  EXPECT_EQ(ZRV_DDPreDisplay(0, 9, kHost, &a, &b), RESULT_INVALID_ARGUMENT);
+  ASSERT_EQ(CapturedDebugLines().size(), 1u);
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "%" PRIXPTR ",", reinterpret_cast<uintptr_t>(&a));
+  EXPECT_NE(CapturedDebugLines()[0].find(std::string(", ") + hex), std::string::npos)
+      << CapturedDebugLines()[0];
 }
 
 TEST_F(FrameHooksTest, WholeSurfaceFrameCallOrder) {
