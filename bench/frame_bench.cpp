@@ -19,6 +19,7 @@
 #include "driver/hooks.h"
 #include "ffmpeg_peer.h"
 #include "platform/portable/memory_surface.h"
+#include "row_bench.h"
 #include "summary_reporter.h"
 
 namespace zu::bench {
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
   zu::bench::RegisterAll();
+  zu::bench::RegisterRowBenchmarks();
   // Colour only on a terminal, and not when --benchmark_color=false asks for none.
   bool color = isatty(STDOUT_FILENO) != 0;
   for (int i = 1; i < argc; ++i) {
