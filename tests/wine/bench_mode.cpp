@@ -64,7 +64,7 @@ template <typename Work>
 double MedianSeconds(const Options& o, Work work) {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
-  work();  // first touch, first allocation
+  for (int f = 0; f < o.frames; ++f) work();  // one batch untimed: first touch, allocation
   std::vector<double> perCall;
   for (int b = 0; b < o.batches; ++b) {
     LARGE_INTEGER start, end;
