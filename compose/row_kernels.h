@@ -38,7 +38,8 @@ void LuminanceRow32_C(uint8_t* first, const uint8_t* second, size_t width, Lumin
 
 // Vector variants: the same bytes as the _C function for the same arguments. Each runs its
 // vector loop only where that keeps the result (see compose/simd_support.h) and hands the rest
-// of the row, or the whole row, to the next lower level. Call one only when CpuLevel allows it.
+// of the row (with AVX2 also the pixels before its stores are aligned), or the whole row, to the
+// next lower level, left to right. Call one only when CpuLevel allows it.
 #if defined(__i386__) || defined(__x86_64__)
 #define ZU_HAS_X86_ROW_KERNELS 1
 
