@@ -40,8 +40,8 @@ void LuminanceRow15_C(uint8_t* first, const uint8_t* second, size_t width, Lumin
     const uint32_t f = Grey15(LoadHalf(first + 2 * x));
     const uint32_t s = Grey15(LoadHalf(second + 2 * x));
     const Rgb v = Choose(f, s, c);
-    StoreHalf(first + 2 * x,
-              static_cast<uint16_t>((v.blue >> 3) | ((v.green & 0xF8) << 2) | ((v.red & 0xF8) << 7)));
+    StoreHalf(first + 2 * x, static_cast<uint16_t>((v.blue >> 3) | ((v.green & 0xF8) << 2) |
+                                                   ((v.red & 0xF8) << 7)));
   }
 }
 
@@ -50,8 +50,8 @@ void LuminanceRow16_C(uint8_t* first, const uint8_t* second, size_t width, Lumin
     const uint32_t f = Grey16(LoadHalf(first + 2 * x));
     const uint32_t s = Grey16(LoadHalf(second + 2 * x));
     const Rgb v = Choose(f, s, c);
-    StoreHalf(first + 2 * x,
-              static_cast<uint16_t>((v.blue >> 3) | ((v.green & 0xFC) << 3) | ((v.red & 0xF8) << 8)));
+    StoreHalf(first + 2 * x, static_cast<uint16_t>((v.blue >> 3) | ((v.green & 0xFC) << 3) |
+                                                   ((v.red & 0xF8) << 8)));
   }
 }
 
