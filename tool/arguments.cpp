@@ -5,15 +5,15 @@
 namespace zu::tool {
 
 namespace {
-const OptionSpec* Find(const std::vector<OptionSpec>& specs, const std::string& name) {
-  for (const OptionSpec& spec : specs) {
-    if (spec.name == name || (!spec.shortName.empty() && spec.shortName == name)) return &spec;
+const OptionRule* Find(const std::vector<OptionRule>& rules, const std::string& name) {
+  for (const OptionRule& rule : rules) {
+    if (rule.name == name || (!rule.shortName.empty() && rule.shortName == name)) return &rule;
   }
   return nullptr;
 }
 }  // namespace
 
-bool ParseArguments(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
+bool ParseArguments(const std::vector<std::string>& args, const std::vector<OptionRule>& rules,
                     ParsedArguments* out, std::string* error) {
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -28,23 +28,23 @@ bool ParseArguments(const std::vector<std::string>& args, const std::vector<Opti
     }
     const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
     const std::string name = arg.substr(0, equals);
-    const OptionSpec* spec = Find(specs, name);
-    if (spec == nullptr) {
+    const OptionRule* rule = Find(rules, name);
+    if (rule == nullptr) {
       *error = "unknown option " + name;
       return false;
     }
-    if (!spec->takesValue) {
+    if (!rule->takesValue) {
       if (equals != std::string::npos) {
-        *error = "option " + spec->name + " takes no value";
+        *error = "option " + rule->name + " takes no value";
         return false;
       }
-      out->values[spec->name] = "";
+      out->values[rule->name] = "";
     } else if (equals != std::string::npos) {
-      out->values[spec->name] = arg.substr(equals + 1);
+      out->values[rule->name] = arg.substr(equals + 1);
     } else if (i + 1 < args.size()) {
-      out->values[spec->name] = args[++i];
+      out->values[rule->name] = args[++i];
     } else {
-      *error = "option " + spec->name + " needs a value";
+      *error = "option " + rule->name + " needs a value";
       return false;
     }
   }

@@ -7,7 +7,7 @@
 
 namespace zu::tool {
 
-struct OptionSpec {
+struct OptionRule {
   std::string name;       // "--output"
   std::string shortName;  // "-o", or empty
   bool takesValue = false;
@@ -21,7 +21,7 @@ struct ParsedArguments {
 };
 
 // False with a one-line reason for an unknown option or a missing value.
-bool ParseArguments(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
+bool ParseArguments(const std::vector<std::string>& args, const std::vector<OptionRule>& rules,
                     ParsedArguments* out, std::string* error);
 
 // A decimal number without sign that fits in 32 bits.

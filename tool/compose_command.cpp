@@ -46,7 +46,7 @@ constexpr const char* kUsage =
     "height), as the driver does. Exit status: 0 done, 1 the driver answered a non-zero status,\n"
     "2 unreadable or broken input, or a usage error.\n";
 
-const std::vector<OptionSpec> kOptions = {
+const std::vector<OptionRule> kOptions = {
     {"--help", "-h", false},   {"--output", "-o", true},     {"--type", "", true},
     {"--red-left", "", false}, {"--other-green", "", false}, {"--format", "", true},
     {"--settings", "", true},  {"--slot", "", true},         {"--sbs", "", false},

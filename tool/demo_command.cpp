@@ -25,7 +25,7 @@ constexpr const char* kUsage =
     "\n"
     "  --out DIR   where the pictures go; created when missing\n";
 
-const std::vector<OptionSpec> kOptions = {{"--help", "-h", false}, {"--out", "", true}};
+const std::vector<OptionRule> kOptions = {{"--help", "-h", false}, {"--out", "", true}};
 
 constexpr uint32_t kWidth = 640;
 constexpr uint32_t kHeight = 400;
