@@ -13,6 +13,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-# Plain i686: the DLL must run on processors without SSE2. Code that uses SSE must say so per
-# source file, with -mstackrealign, since the i686 stack is only 4-byte aligned.
+# Plain i686: the DLL must run on processors without SSE2. SIMD kernels name their instruction
+# set per function and realign the stack at their entry points (compose/simd_support.h), since
+# the i686 stack is only 4-byte aligned.
 set(CMAKE_CXX_FLAGS_INIT "-march=i686")

@@ -45,15 +45,18 @@ GroupMasks GroupMasksFor(bool redFromFirst) {
   return g;
 }
 
-struct RowWalk {
+struct RowPair {
+  uint8_t* first;
+  const uint8_t* second;
+};
+
+// Each row is found from row 0, so that no pointer is ever formed past the area's last row.
+struct RowStarts {
   uint8_t* first;
   const uint8_t* second;
   ptrdiff_t firstPitch;
   ptrdiff_t secondPitch;
-  void Next() {
-    first += firstPitch;
-    second += secondPitch;
-  }
+  RowPair At(int32_t y) const { return {first + y * firstPitch, second + y * secondPitch}; }
 };
 
 // Staged rows keep the merge free of tail cases: M bytes are merged in the buffers, only R
@@ -61,7 +64,7 @@ struct RowWalk {
 // merge gives the same bytes (compose/direct_row.h) skip the three copies; the buffers are
 // allocated and kept all the same.
 template <typename Merge>
-void ComposeStagedRow(const RowWalk& row, size_t rowBytes, SlotState& slot, Merge merge) {
+void ComposeStagedRow(const RowPair& row, size_t rowBytes, SlotState& slot, Merge merge) {
   std::memcpy(slot.firstStaging.block, row.first, rowBytes);
   std::memcpy(slot.secondStaging.block, row.second, rowBytes);
   merge(slot.firstStaging.block, slot.secondStaging.block);
@@ -105,15 +108,16 @@ Status ComposeChannelMask(uint32_t slot, uint8_t* firstBase, const Rectangle& fi
   const bool redFromFirst = redLeft != 0;
   const ChannelMaskKernels kernels = ChooseChannelMaskKernels();
 
-  RowWalk row{firstBase + static_cast<ptrdiff_t>(firstRect.top) * firstPitch +
-                  static_cast<ptrdiff_t>(firstRect.left) * bpp,
-              secondBase + static_cast<ptrdiff_t>(secondRect.top) * secondPitch +
-                  static_cast<ptrdiff_t>(secondRect.left) * bpp,
-              firstPitch, secondPitch};
+  const RowStarts rows{firstBase + static_cast<ptrdiff_t>(firstRect.top) * firstPitch +
+                           static_cast<ptrdiff_t>(firstRect.left) * bpp,
+                       secondBase + static_cast<ptrdiff_t>(secondRect.top) * secondPitch +
+                           static_cast<ptrdiff_t>(secondRect.left) * bpp,
+                       firstPitch, secondPitch};
 
   if (code == 24) {
     const GroupMasks masks = GroupMasksFor(redFromFirst);
-    for (int32_t y = 0; y < area.height; ++y, row.Next()) {
+    for (int32_t y = 0; y < area.height; ++y) {
+      const RowPair row = rows.At(y);
       if (DirectMergeKeepsStagedResult(row.first, row.second, rowBytes)) {
         MergeGroupsDirect(row.first, row.second, rowBytes, kernels.groups, masks);
         continue;
@@ -132,7 +136,8 @@ Status ComposeChannelMask(uint32_t slot, uint8_t* firstBase, const Rectangle& fi
   const auto mergeStaged = [&](uint8_t* a, const uint8_t* b) {
     kernels.words(a, b, merged / 4, masks.first, masks.second);
   };
-  for (int32_t y = 0; y < area.height; ++y, row.Next()) {
+  for (int32_t y = 0; y < area.height; ++y) {
+    const RowPair row = rows.At(y);
     if (code == 32) {
       kernels.words(row.first, row.second, width, masks.first, masks.second);
     } else if (code == 16 && width % 2 == 0 && WordAligned(row.first) && WordAligned(row.second)) {
