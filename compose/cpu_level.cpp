@@ -43,12 +43,16 @@ CpuLevel HardwareLevel() {
 CpuLevel HardwareLevel() { return CpuLevel::kC; }
 #endif
 
+// Test and benchmark builds may cap the level from the environment, so that one binary runs
+// every kernel level; the driver as shipped reads no environment of its own.
 CpuLevel EnvironmentCap() {
+#ifdef ZU_CPU_LEVEL_FROM_ENVIRONMENT
   const char* value = std::getenv("ZUVODIZE_CPU");
   if (value == nullptr) return CpuLevel::kAvx2;
   for (CpuLevel level : {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2}) {
     if (std::strcmp(value, CpuLevelName(level)) == 0) return level;
   }
+#endif
   return CpuLevel::kAvx2;
 }
 
