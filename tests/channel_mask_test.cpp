@@ -13,7 +13,6 @@ namespace {
 
 using platform::BlockEventLog;
 using platform::MemorySurface;
-using platform::MemorySurfaceFormat;
 
 Status Compose(uint32_t slot, MemorySurface& a, const Rectangle& ra, MemorySurface& b,
                const Rectangle& rb, uint32_t code, uint32_t redLeft) {
@@ -189,11 +188,9 @@ TEST_F(ChannelMaskTest, SameMemoryAndRectangle) {
   for (uint32_t code : {15u, 16u, 24u, 32u}) {
     MemorySurface s(11, 3, platform::FormatForCode(code));
     s.FillRandom(code);
-    const uint32_t bytes = BytesPerPixel(code);
-    const uint16_t special[] = {0xFFFF, 0x8000};
     if (code == 15) {
-      Write16(s.row(0), special[0]);
-      Write16(s.row(0) + 2, special[1]);
+      Write16(s.row(0), 0xFFFF);
+      Write16(s.row(0) + 2, 0x8000);
     }
     std::vector<uint8_t> expected = s.Snapshot();
     if (code == 15) {
@@ -206,7 +203,6 @@ TEST_F(ChannelMaskTest, SameMemoryAndRectangle) {
       EXPECT_EQ(Read16(s.row(0)), 0x7FFF);
       EXPECT_EQ(Read16(s.row(0) + 2), 0x0000);
     }
-    (void)bytes;
   }
 }
 
