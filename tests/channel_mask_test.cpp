@@ -369,11 +369,17 @@ TEST_F(ChannelMaskTest, FormatsWithoutRowFormsAndEmptyAreasStillHoldBuffers) {
 // A row length that does not fit 32 bits is never requested: the frame fails with no memory
 // rather than staging rows in a buffer of a wrapped size.
 TEST_F(ChannelMaskTest, HugeRectangleWidthFailsInsteadOfWrapping) {
-  uint8_t pixels[64] = {};
-  const Rectangle huge{0, 0, 0x7FFFFFFF, 1}, small{0, 0, 3, 1};
-  EXPECT_EQ(ComposeChannelMask(0, pixels, huge, pixels + 32, small, 64, 64, 32, 0),
-            RESULT_OUT_OF_MEMORY);
-  EXPECT_EQ(platform::LiveBlockCount(), 0u);
+  // At 16 bits, 0x7FFFFFFF pixels wrap to a wanted size of 0 in 32 bits, and the odd width of
+  // 3 stages its rows: a 0-byte buffer would take 6-byte row copies.
+  for (uint32_t code : {15u, 16u, 32u}) {
+    uint8_t pixels[64] = {};
+    const uint8_t before[64] = {};
+    const Rectangle huge{0, 0, 0x7FFFFFFF, 1}, small{0, 0, 3, 1};
+    EXPECT_EQ(ComposeChannelMask(0, pixels, huge, pixels + 32, small, 64, 64, code, 0),
+              RESULT_OUT_OF_MEMORY);
+    EXPECT_EQ(platform::LiveBlockCount(), 0u);
+    EXPECT_TRUE(std::equal(pixels, pixels + 64, before)) << code;
+  }
 }
 
 }  // namespace
