@@ -1,7 +1,10 @@
 #pragma once
 // The zuvodize commands. Each takes the arguments after its name and returns the exit status.
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tool/arguments.h"
 
 namespace zu::tool {
 
@@ -15,6 +18,11 @@ int RunCompose(const std::vector<std::string>& args);
 
 // "zuvodize: <problem>" and the usage text on stderr; returns kExitBadInput.
 int UsageError(const std::string& problem, const char* usage);
+// Parses a command's arguments. Returns the exit status to end with (a usage error, or 0 once
+// --help has printed the usage), or nothing when the command goes on.
+std::optional<int> ParseCommandArguments(const std::vector<std::string>& args,
+                                         const std::vector<OptionRule>& rules, const char* usage,
+                                         ParsedArguments* parsed);
 // "zuvodize: <problem>" on stderr; returns the status.
 int Fail(const std::string& problem, int status);
 

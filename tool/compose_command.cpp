@@ -114,14 +114,9 @@ std::string SizeText(const Image& image) {
 int RunCompose(const std::vector<std::string>& args) {
   const auto start = std::chrono::steady_clock::now();
   ParsedArguments parsed;
-  std::string problem;
-  if (!ParseArguments(args, kOptions, &parsed, &problem)) return UsageError(problem, kUsage);
-  if (parsed.Has("--help")) {
-    std::fputs(kUsage, stdout);
-    return kExitOk;
-  }
+  if (const auto done = ParseCommandArguments(args, kOptions, kUsage, &parsed)) return *done;
   ComposeOptions options;
-  problem = Interpret(parsed, &options);
+  std::string problem = Interpret(parsed, &options);
   if (!problem.empty()) return UsageError(problem, kUsage);
 
   platform::RegistryStore store;

@@ -64,12 +64,7 @@ bool WritePng(const Image& image, const std::string& path, std::string* error) {
 int RunDemo(const std::vector<std::string>& args) {
   const auto start = std::chrono::steady_clock::now();
   ParsedArguments parsed;
-  std::string problem;
-  if (!ParseArguments(args, kOptions, &parsed, &problem)) return UsageError(problem, kUsage);
-  if (parsed.Has("--help")) {
-    std::fputs(kUsage, stdout);
-    return kExitOk;
-  }
+  if (const auto done = ParseCommandArguments(args, kOptions, kUsage, &parsed)) return *done;
   if (!parsed.positional.empty()) {
     return UsageError("unexpected argument '" + parsed.positional[0] + "'", kUsage);
   }
@@ -79,6 +74,7 @@ int RunDemo(const std::vector<std::string>& args) {
   if (code) return Fail(dir.string() + ": cannot create the folder: " + code.message(), 2);
 
   const StereoPair scene = MakeStereoScene(kWidth, kHeight);
+  std::string problem;
   std::vector<std::string> written;
   const auto write = [&](const Image& image, const std::string& name) {
     const std::string path = (dir / (name + ".png")).string();

@@ -22,6 +22,18 @@ int UsageError(const std::string& problem, const char* usage) {
   return kExitBadInput;
 }
 
+std::optional<int> ParseCommandArguments(const std::vector<std::string>& args,
+                                         const std::vector<OptionRule>& rules, const char* usage,
+                                         ParsedArguments* parsed) {
+  std::string problem;
+  if (!ParseArguments(args, rules, parsed, &problem)) return UsageError(problem, usage);
+  if (parsed->Has("--help")) {
+    std::fputs(usage, stdout);
+    return kExitOk;
+  }
+  return std::nullopt;
+}
+
 int Fail(const std::string& problem, int status) {
   std::fprintf(stderr, "zuvodize: %s\n", problem.c_str());
   return status;
