@@ -125,14 +125,28 @@ bool SameBuffer(const StagingBuffer& a, const StagingBuffer& b) {
   return a.block == b.block && (a.block == nullptr || a.size == b.size);
 }
 
-void RunFrame(const FrameCase& c) {
-  std::unique_ptr<MemorySurface> first = MakeSurface(c.surfaces[0], c.fillSeed);
+// The frame's two surfaces, filled from the case's seed; one object serves as both when the case
+// says so.
+struct SurfacePair {
+  std::unique_ptr<MemorySurface> firstOwned;
   std::unique_ptr<MemorySurface> secondOwned;
-  MemorySurface* second = first.get();
-  if (!c.sameObject) {
-    secondOwned = MakeSurface(c.surfaces[1], c.fillSeed + 1);
-    second = secondOwned.get();
-  }
+  MemorySurface* first;
+  MemorySurface* second;
+};
+
+SurfacePair MakeSurfaces(const FrameCase& c) {
+  SurfacePair pair;
+  pair.firstOwned = MakeSurface(c.surfaces[0], c.fillSeed);
+  if (!c.sameObject) pair.secondOwned = MakeSurface(c.surfaces[1], c.fillSeed + 1);
+  pair.first = pair.firstOwned.get();
+  pair.second = c.sameObject ? pair.first : pair.secondOwned.get();
+  return pair;
+}
+
+void RunFrame(const FrameCase& c) {
+  const SurfacePair surfaces = MakeSurfaces(c);
+  MemorySurface* first = surfaces.first;
+  MemorySurface* second = surfaces.second;
   ApplySettings(c);
   InjectFaults(c.faults, *first, *second);
 
@@ -143,7 +157,7 @@ void RunFrame(const FrameCase& c) {
                               static_cast<int32_t>(second->height())};
   const Rectangle& firstRect = c.rectHook ? c.rects[0] : wholeFirst;
   const Rectangle& secondRect = c.rectHook ? c.rects[1] : wholeSecond;
-  SurfaceHandle firstArg = c.argumentFault == ArgumentFault::kNullFirst ? nullptr : first.get();
+  SurfaceHandle firstArg = c.argumentFault == ArgumentFault::kNullFirst ? nullptr : first;
   SurfaceHandle secondArg = c.argumentFault == ArgumentFault::kNullSecond ? nullptr : second;
   const Rectangle* firstRectArg =
       c.argumentFault == ArgumentFault::kNullFirstRect ? nullptr : &c.rects[0];
@@ -170,7 +184,7 @@ void RunFrame(const FrameCase& c) {
   platform::FailNthAllocation(0);
 
   ZU_REQUIRE(DefinedStatus(status));
-  CheckLockPairing(first.get(), second);
+  CheckLockPairing(first, second);
   ZU_REQUIRE(first->GuardsIntact() && second->GuardsIntact());
 
   const std::vector<std::string>& lines = platform::CapturedDebugLines();
@@ -247,18 +261,13 @@ void RunFrame(const FrameCase& c) {
 
   // The C row kernels are the reference: the same frame through them gives the same bytes.
   if (c.cpuLevel == 0 || ActiveCpuLevel() == CpuLevel::kC) return;
-  std::unique_ptr<MemorySurface> firstC = MakeSurface(c.surfaces[0], c.fillSeed);
-  std::unique_ptr<MemorySurface> secondOwnedC;
-  MemorySurface* secondC = firstC.get();
-  if (!c.sameObject) {
-    secondOwnedC = MakeSurface(c.surfaces[1], c.fillSeed + 1);
-    secondC = secondOwnedC.get();
-  }
+  const SurfacePair surfacesC = MakeSurfaces(c);
+  MemorySurface* firstC = surfacesC.first;
+  MemorySurface* secondC = surfacesC.second;
   CapCpuLevel(CpuLevel::kC);
-  const Status statusC = c.rectHook
-                             ? ZRV_DDPreDisplayRect(0, c.slot, c.hostValue, firstC.get(),
-                                                    &c.rects[0], secondC, &c.rects[1])
-                             : ZRV_DDPreDisplay(0, c.slot, c.hostValue, firstC.get(), secondC);
+  const Status statusC = c.rectHook ? ZRV_DDPreDisplayRect(0, c.slot, c.hostValue, firstC,
+                                                           &c.rects[0], secondC, &c.rects[1])
+                                    : ZRV_DDPreDisplay(0, c.slot, c.hostValue, firstC, secondC);
   CapCpuLevel(CpuLevel::kAvx2);
   ZU_REQUIRE(statusC == RESULT_OK);
   ZU_REQUIRE(firstC->Snapshot() == firstAfter);
