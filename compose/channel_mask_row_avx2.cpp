@@ -4,6 +4,7 @@
 #include <immintrin.h>
 
 #include "compose/simd_support.h"
+#include "compose/simd_vectors.h"
 
 namespace zu {
 
@@ -11,11 +12,10 @@ namespace {
 
 ZU_TARGET_AVX2 inline void MergeAt(uint8_t* first, const uint8_t* second, size_t at,
                                    __m256i firstMask, __m256i secondMask) {
-  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + at));
-  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second + at));
-  _mm256_storeu_si256(
-      reinterpret_cast<__m256i*>(first + at),
-      _mm256_or_si256(_mm256_and_si256(a, firstMask), _mm256_and_si256(b, secondMask)));
+  const __m256i a = simd::Load256(first + at);
+  const __m256i b = simd::Load256(second + at);
+  simd::Store256(first + at,
+                 _mm256_or_si256(_mm256_and_si256(a, firstMask), _mm256_and_si256(b, secondMask)));
 }
 
 // Words i, i+1, ... of the repeating three-word pattern m.

@@ -4,25 +4,19 @@
 #include <emmintrin.h>
 
 #include "compose/simd_support.h"
+#include "compose/simd_vectors.h"
 
 namespace zu {
 
 namespace {
 
-ZU_TARGET_SSE2 inline __m128i Load(const uint8_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-ZU_TARGET_SSE2 inline void Store(uint8_t* p, __m128i v) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-
 // One vector of the first row merged with the same place of the second, stored before the next
 // vector is loaded: the loop reads at most 16 bytes ahead of its writes.
 ZU_TARGET_SSE2 inline void MergeAt(uint8_t* first, const uint8_t* second, size_t at,
                                    __m128i firstMask, __m128i secondMask) {
-  const __m128i a = _mm_and_si128(Load(first + at), firstMask);
-  const __m128i b = _mm_and_si128(Load(second + at), secondMask);
-  Store(first + at, _mm_or_si128(a, b));
+  const __m128i a = _mm_and_si128(simd::Load128(first + at), firstMask);
+  const __m128i b = _mm_and_si128(simd::Load128(second + at), secondMask);
+  simd::Store128(first + at, _mm_or_si128(a, b));
 }
 
 ZU_TARGET_SSE2 inline __m128i Words(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3) {

@@ -5,6 +5,7 @@
 
 #include "compose/luminance_row24_shuffles.h"
 #include "compose/simd_support.h"
+#include "compose/simd_vectors.h"
 
 // The 256-bit forms of the SSE2 and SSSE3 kernels (see those files for the arithmetic). The
 // 15-, 16- and 32-bit loops read 32 bytes ahead of their writes, the 24-bit loop 96; the rest of
@@ -14,15 +15,9 @@ namespace zu {
 
 namespace {
 
-ZU_TARGET_AVX2 inline __m256i Load(const uint8_t* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-ZU_TARGET_AVX2 inline void Store(uint8_t* p, __m256i v) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-}
 ZU_TARGET_AVX2 inline __m256i Halves(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
 ZU_TARGET_AVX2 inline __m256i BothLanes(const uint8_t* p16) {
-  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p16)));
+  return _mm256_broadcastsi128_si256(simd::Load128(p16));
 }
 
 // 15 and 16 bits. With S the sum of the raw fields (see luminance_row_sse2.cpp), pmaddubsw weighs
@@ -86,10 +81,10 @@ ZU_TARGET_AVX2 size_t HalfWordRows(uint8_t* first, const uint8_t* second, size_t
   constexpr int kBlueShift = kFifteen ? k555.blueShift : k565.blueShift;
   size_t x = 0;
   for (; x + 16 <= width; x += 16) {
-    const __m256i f = WeightedSum<kGreenShift>(Load(first + 2 * x), k);
-    const __m256i s = WeightedSum<kGreenShift>(Load(second + 2 * x), k);
+    const __m256i f = WeightedSum<kGreenShift>(simd::Load256(first + 2 * x), k);
+    const __m256i s = WeightedSum<kGreenShift>(simd::Load256(second + 2 * x), k);
     const __m256i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
-    Store(first + 2 * x, PackHalfWord<kBlueShift>(red, other, k));
+    simd::Store256(first + 2 * x, PackHalfWord<kBlueShift>(red, other, k));
   }
   return x;
 }
@@ -115,25 +110,26 @@ ZU_TARGET_AVX2 size_t WordRows(uint8_t* first, const uint8_t* second, size_t wid
   const __m256i fourth = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   size_t x = 0;
   for (; x + 8 <= width; x += 8) {
-    const __m256i a = Load(first + 4 * x);
-    const __m256i f = Grey32(a), s = Grey32(Load(second + 4 * x));
+    const __m256i a = simd::Load256(first + 4 * x);
+    const __m256i f = Grey32(a), s = Grey32(simd::Load256(second + 4 * x));
     const __m256i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
     const __m256i greenBlue = _mm256_madd_epi16(other, otherScale);
-    Store(first + 4 * x, _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(a, fourth), greenBlue),
-                                         _mm256_slli_epi32(red, 16)));
+    simd::Store256(first + 4 * x,
+                   _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(a, fourth), greenBlue),
+                                   _mm256_slli_epi32(red, 16)));
   }
   return x;
 }
 
 // 24 bits: lane 0 holds pixels 0-15 of a step, lane 1 pixels 16-31.
 ZU_TARGET_AVX2 inline __m256i LoadLanes(const uint8_t* p) {
-  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+  const __m128i lo = simd::Load128(p);
+  const __m128i hi = simd::Load128(p + 48);
   return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
 }
 ZU_TARGET_AVX2 inline void StoreLanes(uint8_t* p, __m256i v) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 48), _mm256_extracti128_si256(v, 1));
+  simd::Store128(p, _mm256_castsi256_si128(v));
+  simd::Store128(p + 48, _mm256_extracti128_si256(v, 1));
 }
 
 ZU_TARGET_AVX2 inline __m256i Weigh4(__m256i pixels) {
@@ -182,26 +178,32 @@ ZU_TARGET_AVX2 size_t ByteRows(uint8_t* first, const uint8_t* second, size_t wid
 // there, the 128-bit kernel for the rest of the row; or the 128-bit kernel for the whole row
 // when the loop would read behind its writes.
 
-ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow15_AVX2(uint8_t* first, const uint8_t* second,
-                                                      size_t width, LuminanceChannels c) {
+namespace {
+
+using RowKernel = void (*)(uint8_t*, const uint8_t*, size_t, LuminanceChannels);
+
+template <bool k555, RowKernel kLower>
+ZU_TARGET_AVX2 inline void HalfWordEntry(uint8_t* first, const uint8_t* second, size_t width,
+                                         LuminanceChannels c) {
   size_t done = 0;
   if (!simd::ReadsBehindWrites(first, second, 32)) {
     done = simd::Smaller(simd::UnitsToAlignment(first, 2, 32), width);
-    LuminanceRow15_SSE2(first, second, done, c);
-    done += HalfWordRow<true>(first + 2 * done, second + 2 * done, width - done, c);
+    kLower(first, second, done, c);
+    done += HalfWordRow<k555>(first + 2 * done, second + 2 * done, width - done, c);
   }
-  LuminanceRow15_SSE2(first + 2 * done, second + 2 * done, width - done, c);
+  kLower(first + 2 * done, second + 2 * done, width - done, c);
+}
+
+}  // namespace
+
+ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow15_AVX2(uint8_t* first, const uint8_t* second,
+                                                      size_t width, LuminanceChannels c) {
+  HalfWordEntry<true, LuminanceRow15_SSE2>(first, second, width, c);
 }
 
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow16_AVX2(uint8_t* first, const uint8_t* second,
                                                       size_t width, LuminanceChannels c) {
-  size_t done = 0;
-  if (!simd::ReadsBehindWrites(first, second, 32)) {
-    done = simd::Smaller(simd::UnitsToAlignment(first, 2, 32), width);
-    LuminanceRow16_SSE2(first, second, done, c);
-    done += HalfWordRow<false>(first + 2 * done, second + 2 * done, width - done, c);
-  }
-  LuminanceRow16_SSE2(first + 2 * done, second + 2 * done, width - done, c);
+  HalfWordEntry<false, LuminanceRow16_SSE2>(first, second, width, c);
 }
 
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow24_AVX2(uint8_t* first, const uint8_t* second,

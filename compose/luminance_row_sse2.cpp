@@ -4,6 +4,7 @@
 #include <emmintrin.h>
 
 #include "compose/simd_support.h"
+#include "compose/simd_vectors.h"
 
 // Grey values as in the C kernels: (19 R + 38 G + 7 B) >> 6 of the widened channels. At 15 and
 // 16 bits the widened channels are multiples of 8 or 4, so the weighted sum is 8 S, with
@@ -20,12 +21,6 @@ namespace zu {
 
 namespace {
 
-ZU_TARGET_SSE2 inline __m128i Load(const uint8_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-ZU_TARGET_SSE2 inline void Store(uint8_t* p, __m128i v) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
 ZU_TARGET_SSE2 inline __m128i Halves(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
 
 // Masks of the second colour's fields in the packed pixel: all of them or none.
@@ -87,11 +82,11 @@ ZU_TARGET_SSE2 size_t HalfWordRows(uint8_t* first, const uint8_t* second, size_t
                                    OtherFields o, Weights k) {
   size_t x = 0;
   for (; x + 8 <= width; x += 8) {
-    const __m128i a = Load(first + 2 * x), b = Load(second + 2 * x);
+    const __m128i a = simd::Load128(first + 2 * x), b = simd::Load128(second + 2 * x);
     const __m128i f = kFifteen ? Sum15(a, k) : Sum16(a, k);
     const __m128i s = kFifteen ? Sum15(b, k) : Sum16(b, k);
     const __m128i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
-    Store(first + 2 * x, kFifteen ? Pack15(red, other, o) : Pack16(red, other, o));
+    simd::Store128(first + 2 * x, kFifteen ? Pack15(red, other, o) : Pack16(red, other, o));
   }
   return x;
 }
@@ -123,13 +118,13 @@ ZU_TARGET_SSE2 size_t WordRows(uint8_t* first, const uint8_t* second, size_t wid
   const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   size_t x = 0;
   for (; x + 4 <= width; x += 4) {
-    const __m128i a = Load(first + 4 * x);
-    const __m128i f = Grey32(a), s = Grey32(Load(second + 4 * x));
+    const __m128i a = simd::Load128(first + 4 * x);
+    const __m128i f = Grey32(a), s = Grey32(simd::Load128(second + 4 * x));
     const __m128i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
     // other * (0x100 if green) + other * (1 if blue): the grey value in byte 1 and byte 0.
     const __m128i greenBlue = _mm_madd_epi16(other, otherScale);
-    Store(first + 4 * x,
-          _mm_or_si128(_mm_or_si128(_mm_and_si128(a, fourth), greenBlue), _mm_slli_epi32(red, 16)));
+    simd::Store128(first + 4 * x, _mm_or_si128(_mm_or_si128(_mm_and_si128(a, fourth), greenBlue),
+                                               _mm_slli_epi32(red, 16)));
   }
   return x;
 }

@@ -5,6 +5,7 @@
 
 #include "compose/luminance_row24_shuffles.h"
 #include "compose/simd_support.h"
+#include "compose/simd_vectors.h"
 
 // 24 bits, sixteen pixels (three vectors, 48 bytes) per step: both rows' 48 bytes are loaded
 // before the first row's 48 are stored.
@@ -13,18 +14,11 @@ namespace zu {
 
 namespace {
 
-ZU_TARGET_SSSE3 inline __m128i Load(const uint8_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-ZU_TARGET_SSSE3 inline void Store(uint8_t* p, __m128i v) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-
 // The grey values of four pixels held in bytes 0 to 11: gathered as (B, G) pairs and (R, 0)
 // pairs, weighed and added by pmaddubsw, giving 7 B + 38 G in halves 0-3 and 19 R in 4-7.
 ZU_TARGET_SSSE3 inline __m128i Weigh4(__m128i pixels) {
-  const __m128i gather = Load(kGatherBgR4);
-  const __m128i weights = Load(kWeightsBgR4);
+  const __m128i gather = simd::Load128(kGatherBgR4);
+  const __m128i weights = simd::Load128(kWeightsBgR4);
   return _mm_maddubs_epi16(_mm_shuffle_epi8(pixels, gather), weights);
 }
 
@@ -45,20 +39,21 @@ ZU_TARGET_SSSE3 inline __m128i Grey16Pixels(__m128i v0, __m128i v1, __m128i v2) 
 template <bool kRedFromFirst>
 ZU_TARGET_SSSE3 size_t Rows(uint8_t* first, const uint8_t* second, size_t width,
                             const Spread24& spread) {
-  const __m128i out0 = Load(spread.out0), out1lo = Load(spread.out1FromLow);
-  const __m128i out1hi = Load(spread.out1FromHigh), out2 = Load(spread.out2);
+  const __m128i out0 = simd::Load128(spread.out0), out1lo = simd::Load128(spread.out1FromLow);
+  const __m128i out1hi = simd::Load128(spread.out1FromHigh), out2 = simd::Load128(spread.out2);
   size_t x = 0;
   for (; x + 16 <= width; x += 16) {
     uint8_t* p = first + 3 * x;
     const uint8_t* q = second + 3 * x;
-    const __m128i f = Grey16Pixels(Load(p), Load(p + 16), Load(p + 32));
-    const __m128i s = Grey16Pixels(Load(q), Load(q + 16), Load(q + 32));
+    const __m128i f = Grey16Pixels(simd::Load128(p), simd::Load128(p + 16), simd::Load128(p + 32));
+    const __m128i s = Grey16Pixels(simd::Load128(q), simd::Load128(q + 16), simd::Load128(q + 32));
     const __m128i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
     // (other, red) pairs of pixels 0-7 and 8-15, then spread to three bytes per pixel.
     const __m128i lo = _mm_unpacklo_epi8(other, red), hi = _mm_unpackhi_epi8(other, red);
-    Store(p, _mm_shuffle_epi8(lo, out0));
-    Store(p + 16, _mm_or_si128(_mm_shuffle_epi8(lo, out1lo), _mm_shuffle_epi8(hi, out1hi)));
-    Store(p + 32, _mm_shuffle_epi8(hi, out2));
+    simd::Store128(p, _mm_shuffle_epi8(lo, out0));
+    simd::Store128(p + 16,
+                   _mm_or_si128(_mm_shuffle_epi8(lo, out1lo), _mm_shuffle_epi8(hi, out1hi)));
+    simd::Store128(p + 32, _mm_shuffle_epi8(hi, out2));
   }
   return x;
 }
