@@ -21,6 +21,7 @@
 #include "platform/portable/memory_surface.h"
 #include "row_bench.h"
 #include "summary_reporter.h"
+#include "tests/support/cpu_level_environment.h"
 
 namespace zu::bench {
 
@@ -49,7 +50,7 @@ void SetCounters(benchmark::State& state, const CaseInfo& c) {
 }
 
 void DriverFrames(benchmark::State& state, CaseInfo c) {
-  CapCpuLevel(c.kind == Kind::kDriverC ? CpuLevel::kC : CpuLevel::kAvx2);
+  CapCpuLevel(c.kind == Kind::kDriverC ? CpuLevel::kC : testing::CpuLevelFromEnvironment());
   const Composition& composition = kCompositions[c.composition];
   // A base 2 bytes past a word boundary puts every 16-bit row out of the in-place form.
   platform::MemorySurface first(c.width, c.height, FormatOf(c.code), 0, c.staged ? 2 : 0);
@@ -68,7 +69,7 @@ void DriverFrames(benchmark::State& state, CaseInfo c) {
     benchmark::ClobberMemory();
   }
   ReleaseSlotBuffers(0);
-  CapCpuLevel(CpuLevel::kAvx2);
+  testing::LiftCpuLevelCap();
   SetCounters(state, c);
 }
 
@@ -161,7 +162,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
 
   std::printf("%s\nkernels: %s (C for the zu-C cases)\n", zu::bench::CpuLine().c_str(),
-              zu::CpuLevelName(zu::SupportedCpuLevel()));
+              zu::CpuLevelName(zu::testing::AllowedCpuLevel()));
   if (!zu::bench::FfmpegAnaglyph::Available()) {
     std::printf("FFmpeg peer skipped: the benchmark was built without libavfilter\n");
   }

@@ -10,6 +10,7 @@
 #include "compose/cpu_level.h"
 #include "compose/kernel_choice.h"
 #include "compose/row_kernels.h"
+#include "tests/support/cpu_level_environment.h"
 
 namespace zu::bench {
 
@@ -65,7 +66,7 @@ void RegisterRowBenchmarks() {
                  });
 #endif
   for (const RowKernel& k : kernels) {
-    if (k.level > SupportedCpuLevel()) continue;
+    if (k.level > testing::AllowedCpuLevel()) continue;
     benchmark::RegisterBenchmark(("row-in-L1/" + std::string(k.name) + "/1920").c_str(), RunRow, k)
         ->Repetitions(3)
         ->MinTime(0.05);

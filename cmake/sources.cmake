@@ -24,13 +24,33 @@ set(ZU_CORE_SOURCES
   settings/slot_settings.cpp
 )
 
-set(ZU_PORTABLE_PLATFORM_SOURCES
-  platform/portable/block_allocator.cpp
-  platform/portable/debug_report_sink.cpp
+# The portable stand-ins for DirectDraw surfaces and the registry, which the plain platform and
+# the test platform share.
+set(ZU_PORTABLE_STAND_IN_SOURCES
   platform/portable/memory_surface.cpp
   platform/portable/reg_file.cpp
   platform/portable/registry_store.cpp
 )
+
+# The plain portable platform, as the shared library and the tool run on.
+set(ZU_PORTABLE_PLATFORM_SOURCES
+  ${ZU_PORTABLE_STAND_IN_SOURCES}
+  platform/portable/block_allocator.cpp
+  platform/portable/debug_report_sink.cpp
+  platform/portable/registry_seam.cpp
+)
+
+# The test platform in place of the plain one's seams: surfaces with faults and a call log, a
+# counting allocator with failure injection, captured report lines, counted registry calls.
+set(ZU_TEST_PLATFORM_SOURCES
+  tests/support/counting_allocator.cpp
+  tests/support/counting_registry.cpp
+  tests/support/report_capture.cpp
+  tests/support/test_surface.cpp
+)
+
+# ZUVODIZE_CPU caps the kernel level of whatever links this (test builds only).
+set(ZU_CPU_LEVEL_ENVIRONMENT_SOURCES tests/support/cpu_level_environment.cpp)
 
 set(ZU_WINDOWS_PLATFORM_SOURCES
   platform/windows/block_allocator.cpp

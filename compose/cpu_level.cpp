@@ -1,9 +1,6 @@
 #include "compose/cpu_level.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
-#include <initializer_list>
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>
@@ -43,19 +40,6 @@ CpuLevel HardwareLevel() {
 CpuLevel HardwareLevel() { return CpuLevel::kC; }
 #endif
 
-// Test and benchmark builds may cap the level from the environment, so that one binary runs
-// every kernel level; the driver as shipped reads no environment of its own.
-CpuLevel EnvironmentCap() {
-#ifdef ZU_CPU_LEVEL_FROM_ENVIRONMENT
-  const char* value = std::getenv("ZUVODIZE_CPU");
-  if (value == nullptr) return CpuLevel::kAvx2;
-  for (CpuLevel level : {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2}) {
-    if (std::strcmp(value, CpuLevelName(level)) == 0) return level;
-  }
-#endif
-  return CpuLevel::kAvx2;
-}
-
 int Lower(int a, int b) { return a < b ? a : b; }
 
 }  // namespace
@@ -64,7 +48,7 @@ CpuLevel SupportedCpuLevel() {
   int level = supported.load(std::memory_order_relaxed);
   if (level == kUnknown) {
     // Two threads may both get here; they compute the same value.
-    level = Lower(static_cast<int>(HardwareLevel()), static_cast<int>(EnvironmentCap()));
+    level = static_cast<int>(HardwareLevel());
     supported.store(level, std::memory_order_relaxed);
   }
   return static_cast<CpuLevel>(level);

@@ -19,25 +19,27 @@
 #include "fuzz/frame_case.h"
 #include "fuzz/reference_compose.h"
 #include "fuzz/require.h"
-#include "platform/portable/block_allocator_control.h"
-#include "platform/portable/debug_report_sink.h"
+#include "platform/portable/block_limit.h"
 #include "platform/portable/memory_surface.h"
 #include "platform/portable/registry_store.h"
+#include "tests/support/counting_allocator.h"
+#include "tests/support/cpu_level_environment.h"
+#include "tests/support/report_capture.h"
+#include "tests/support/test_surface.h"
 
 namespace zu::fuzz {
 
 namespace {
 
-using platform::MemorySurface;
-using platform::SurfaceOp;
+using testing::SurfaceOp;
+using testing::TestSurface;
 
 constexpr int kMaxFramesPerInput = 4;
 
 // Any content will do as long as a stray write is likely to change a byte; xorshift is much
 // faster than the surface's own FillRandom for the larger surfaces.
-std::unique_ptr<MemorySurface> MakeSurface(const SurfaceSpec& s, uint32_t seed) {
-  auto surface =
-      std::make_unique<MemorySurface>(s.width, s.height, s.format, s.pitch, s.baseOffset);
+std::unique_ptr<TestSurface> MakeSurface(const SurfaceSpec& s, uint32_t seed) {
+  auto surface = std::make_unique<TestSurface>(s.width, s.height, s.format, s.pitch, s.baseOffset);
   uint64_t state = 0x9E3779B97F4A7C15u ^ seed;
   uint8_t* memory = surface->memory();
   for (size_t i = 0; i < surface->memorySize(); ++i) {
@@ -72,7 +74,7 @@ void ApplySettings(const FrameCase& c) {
   ZU_REQUIRE(slot.anaglyphType == (s.present[2] ? values[2] : 0));
 }
 
-void InjectFaults(const FaultSpec& f, MemorySurface& first, MemorySurface& second) {
+void InjectFaults(const FaultSpec& f, TestSurface& first, TestSurface& second) {
   first.failDescribe = f.describe[0];
   first.failPixelFormat = f.pixelFormat[0];
   first.failLock = f.lock[0];
@@ -82,7 +84,7 @@ void InjectFaults(const FaultSpec& f, MemorySurface& first, MemorySurface& secon
   second.failLock = second.failLock || f.lock[1];
 }
 
-bool AnyFault(const MemorySurface& s) { return s.failDescribe || s.failPixelFormat || s.failLock; }
+bool AnyFault(const TestSurface& s) { return s.failDescribe || s.failPixelFormat || s.failLock; }
 
 bool DefinedStatus(Status s) {
   return s == RESULT_OK || s == RESULT_INVALID_REQUEST || s == RESULT_OUT_OF_MEMORY ||
@@ -91,10 +93,10 @@ bool DefinedStatus(Status s) {
 
 // Every lock that succeeded is undone by exactly one unlock with the base it yielded, and the
 // second surface is unlocked before the first.
-void CheckLockPairing(const MemorySurface* first, const MemorySurface* second) {
+void CheckLockPairing(const TestSurface* first, const TestSurface* second) {
   std::vector<const uint8_t*> held;
-  std::vector<const MemorySurface*> holders;
-  for (const platform::SurfaceCall& call : platform::SurfaceCallLog()) {
+  std::vector<const platform::MemorySurface*> holders;
+  for (const testing::SurfaceCall& call : testing::SurfaceCallLog()) {
     if (call.op == SurfaceOp::kLock && call.base != nullptr) {
       held.push_back(call.base);
       holders.push_back(call.surface);
@@ -128,10 +130,10 @@ bool SameBuffer(const StagingBuffer& a, const StagingBuffer& b) {
 // The frame's two surfaces, filled from the case's seed; one object serves as both when the case
 // says so.
 struct SurfacePair {
-  std::unique_ptr<MemorySurface> firstOwned;
-  std::unique_ptr<MemorySurface> secondOwned;
-  MemorySurface* first;
-  MemorySurface* second;
+  std::unique_ptr<TestSurface> firstOwned;
+  std::unique_ptr<TestSurface> secondOwned;
+  TestSurface* first;
+  TestSurface* second;
 };
 
 SurfacePair MakeSurfaces(const FrameCase& c) {
@@ -145,8 +147,8 @@ SurfacePair MakeSurfaces(const FrameCase& c) {
 
 void RunFrame(const FrameCase& c) {
   const SurfacePair surfaces = MakeSurfaces(c);
-  MemorySurface* first = surfaces.first;
-  MemorySurface* second = surfaces.second;
+  TestSurface* first = surfaces.first;
+  TestSurface* second = surfaces.second;
   ApplySettings(c);
   InjectFaults(c.faults, *first, *second);
 
@@ -172,33 +174,33 @@ void RunFrame(const FrameCase& c) {
   const std::vector<uint8_t> firstBefore = first->Snapshot();
   const std::vector<uint8_t> secondBefore = second->Snapshot();
   const SlotState stateBefore = c.slot < kSlotCount ? SlotTable[c.slot] : SlotState{};
-  const uint64_t allocationsBefore = platform::AllocationCount();
+  const uint64_t allocationsBefore = testing::AllocationCount();
 
-  platform::CaptureDebugLines(true);
-  platform::RecordSurfaceCalls(true);
-  platform::FailNthAllocation(c.faults.failAllocation);
+  testing::CaptureDebugLines(true);
+  testing::RecordSurfaceCalls(true);
+  testing::FailNthAllocation(c.faults.failAllocation);
   errno = 0;
   const Status status = c.rectHook ? ZRV_DDPreDisplayRect(0, c.slot, c.hostValue, firstArg,
                                                           firstRectArg, secondArg, secondRectArg)
                                    : ZRV_DDPreDisplay(0, c.slot, c.hostValue, firstArg, secondArg);
-  platform::FailNthAllocation(0);
+  testing::FailNthAllocation(0);
 
   ZU_REQUIRE(DefinedStatus(status));
   CheckLockPairing(first, second);
   ZU_REQUIRE(first->GuardsIntact() && second->GuardsIntact());
 
-  const std::vector<std::string>& lines = platform::CapturedDebugLines();
+  const std::vector<std::string>& lines = testing::CapturedDebugLines();
   if (status == RESULT_OK) {
     ZU_REQUIRE(lines.empty());
   } else {
     ZU_REQUIRE(lines.size() == 1 && lines[0] == ExpectedReport(c, firstArg, secondArg, status));
   }
-  platform::CaptureDebugLines(false);
-  platform::RecordSurfaceCalls(false);
+  testing::CaptureDebugLines(false);
+  testing::RecordSurfaceCalls(false);
 
   if (!frameValid) {
     ZU_REQUIRE(status == RESULT_INVALID_ARGUMENT);
-    ZU_REQUIRE(platform::SurfaceCallLog().empty());
+    ZU_REQUIRE(testing::SurfaceCallLog().empty());
   }
   if (!c.sameObject) ZU_REQUIRE(second->Snapshot() == secondBefore);
 
@@ -215,7 +217,7 @@ void RunFrame(const FrameCase& c) {
                            platform::kLargestBlock};
     ZU_REQUIRE(status == ExpectedStatus(clean));
   }
-  if (type != 0) ZU_REQUIRE(platform::AllocationCount() == allocationsBefore);
+  if (type != 0) ZU_REQUIRE(testing::AllocationCount() == allocationsBefore);
 
   if (c.slot < kSlotCount) {
     const SlotState& state = SlotTable[c.slot];
@@ -223,7 +225,7 @@ void RunFrame(const FrameCase& c) {
       ZU_REQUIRE(type == 0 && !state.firstStaging.block && !state.secondStaging.block);
     } else if (status == RESULT_INVALID_REQUEST || status == RESULT_INVALID_ARGUMENT ||
                status == RESULT_LOCK_FAILED) {
-      ZU_REQUIRE(platform::AllocationCount() == allocationsBefore);
+      ZU_REQUIRE(testing::AllocationCount() == allocationsBefore);
       ZU_REQUIRE(SameBuffer(state.firstStaging, stateBefore.firstStaging));
       ZU_REQUIRE(SameBuffer(state.secondStaging, stateBefore.secondStaging));
     } else if (type == 0 && status == RESULT_OK) {
@@ -262,13 +264,13 @@ void RunFrame(const FrameCase& c) {
   // The C row kernels are the reference: the same frame through them gives the same bytes.
   if (c.cpuLevel == 0 || ActiveCpuLevel() == CpuLevel::kC) return;
   const SurfacePair surfacesC = MakeSurfaces(c);
-  MemorySurface* firstC = surfacesC.first;
-  MemorySurface* secondC = surfacesC.second;
+  TestSurface* firstC = surfacesC.first;
+  TestSurface* secondC = surfacesC.second;
   CapCpuLevel(CpuLevel::kC);
   const Status statusC = c.rectHook ? ZRV_DDPreDisplayRect(0, c.slot, c.hostValue, firstC,
                                                            &c.rects[0], secondC, &c.rects[1])
                                     : ZRV_DDPreDisplay(0, c.slot, c.hostValue, firstC, secondC);
-  CapCpuLevel(CpuLevel::kAvx2);
+  testing::LiftCpuLevelCap();
   ZU_REQUIRE(statusC == RESULT_OK);
   ZU_REQUIRE(firstC->Snapshot() == firstAfter);
 }
@@ -288,6 +290,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZU_REQUIRE(!SlotTable[slot].firstStaging.block && !SlotTable[slot].secondStaging.block);
     SlotTable[slot] = SlotState{};
   }
-  ZU_REQUIRE(platform::LiveBlockCount() == 0);
+  ZU_REQUIRE(testing::LiveBlockCount() == 0);
   return 0;
 }

@@ -1,26 +1,8 @@
 #include "settings/slot_settings.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace zu {
-
-namespace {
-inline int32_t Fold(unsigned char c) { return c >= 0x61 && c <= 0x7A ? c - 0x20 : c; }
-}  // namespace
-
-Status BuildSlotKeyPath(uint32_t slot, char* path, size_t capacity) {
-  std::snprintf(path, capacity, "SOFTWARE\\ZRV\\MORVANE\\PELIX\\%u", static_cast<unsigned>(slot));
-  return RESULT_OK;
-}
-
-int32_t CompareNameNoCase(const char* enumerated, const char* wanted) {
-  for (size_t i = 0;; ++i) {
-    const unsigned char a = static_cast<unsigned char>(enumerated[i]);
-    const int32_t difference = Fold(a) - Fold(static_cast<unsigned char>(wanted[i]));
-    if (a == 0 || difference != 0) return difference;
-  }
-}
 
 Status ReadSlotSetting(RegistryKey root, const char* keyPath, const char* valueName,
                        uint32_t* setting, uint32_t defaultValue) {

@@ -11,7 +11,6 @@
 namespace zu::testing {
 namespace {
 
-using platform::BlockEventLog;
 using platform::MemorySurface;
 
 Status Compose(uint32_t slot, MemorySurface& a, const Rectangle& ra, MemorySurface& b,
@@ -302,7 +301,7 @@ TEST_F(ChannelMaskTest, BuffersAreReplacedOnlyWhenTheirWantedSizeChanges) {
                                              std::pair(false, 1284u), std::pair(true, 1608u),
                                              std::pair(false, 1608u), std::pair(true, 1284u)));
   // Same widths again: nothing allocated or freed.
-  platform::RecordBlockEvents(true);
+  RecordBlockEvents(true);
   ASSERT_EQ(Compose(0, a, {0, 0, 640, 2}, b, second, 16, 0), RESULT_OK);
   EXPECT_TRUE(BlockEventLog().empty());
 }
@@ -315,11 +314,11 @@ TEST_F(ChannelMaskTest, FailedAllocationFreesBothAndTouchesNoPixel) {
     a.FillRandom(5);
     const std::vector<uint8_t> before = a.Snapshot();
     const Rectangle r{0, 0, 5, 2};
-    platform::FailNthAllocation(failing);
+    FailNthAllocation(failing);
     EXPECT_EQ(Compose(0, a, r, b, r, 16, 0), RESULT_OUT_OF_MEMORY);
     EXPECT_EQ(SlotTable[0].firstStaging.block, nullptr);
     EXPECT_EQ(SlotTable[0].secondStaging.block, nullptr);
-    EXPECT_EQ(platform::LiveBlockCount(), 0u);
+    EXPECT_EQ(LiveBlockCount(), 0u);
     EXPECT_TRUE(a.Snapshot() == before);
     // The next call starts again with absent buffers and allocates both.
     EXPECT_EQ(Compose(0, a, r, b, r, 16, 0), RESULT_OK);
@@ -377,7 +376,7 @@ TEST_F(ChannelMaskTest, HugeRectangleWidthFailsInsteadOfWrapping) {
     const Rectangle huge{0, 0, 0x7FFFFFFF, 1}, small{0, 0, 3, 1};
     EXPECT_EQ(ComposeChannelMask(0, pixels, huge, pixels + 32, small, 64, 64, code, 0),
               RESULT_OUT_OF_MEMORY);
-    EXPECT_EQ(platform::LiveBlockCount(), 0u);
+    EXPECT_EQ(LiveBlockCount(), 0u);
     EXPECT_TRUE(std::equal(pixels, pixels + 64, before)) << code;
   }
 }

@@ -15,7 +15,6 @@
 namespace zu::testing {
 namespace {
 
-using platform::MemorySurface;
 using platform::MemorySurfaceFormat;
 
 constexpr int kFramesPerSlot = 3000;
@@ -46,8 +45,8 @@ uint64_t RunFrame(uint32_t slot, int index) {
   const uint32_t width = 1 + pick(24), height = 1 + pick(8);
   const uint32_t bpp = (format.rgbBitCount + 7) / 8;
   const int32_t pitch = static_cast<int32_t>(width * bpp + pick(6)) * (pick(3) == 0 ? -1 : 1);
-  MemorySurface first(width, height, format, pitch, pick(4));
-  MemorySurface second(width + pick(3), height, format, 0, pick(4));
+  TestSurface first(width, height, format, pitch, pick(4));
+  TestSurface second(width + pick(3), height, format, 0, pick(4));
   first.FillRandom(pick(1u << 31));
   second.FillRandom(pick(1u << 31));
 
@@ -64,8 +63,8 @@ uint64_t RunFrame(uint32_t slot, int index) {
   EXPECT_FALSE(first.locked() || second.locked());
 
   uint64_t digest = Mix(0xCBF29CE484222325u, status);
-  digest = Mix(digest, platform::CapturedDebugLines().size());
-  platform::CapturedDebugLines().clear();
+  digest = Mix(digest, CapturedDebugLines().size());
+  CapturedDebugLines().clear();
   for (const uint8_t byte : first.Snapshot()) digest = Mix(digest, byte);
   const SlotState& state = SlotTable[slot];
   digest = Mix(digest, state.firstStaging.block ? state.firstStaging.size : ~0u);
@@ -77,13 +76,13 @@ uint64_t RunFrame(uint32_t slot, int index) {
 }
 
 std::vector<uint64_t> RunSlot(uint32_t slot) {
-  platform::CaptureDebugLines(true);  // per thread
+  CaptureDebugLines(true);  // per thread
   std::vector<uint64_t> digests;
   digests.reserve(kFramesPerSlot);
   for (int i = 0; i < kFramesPerSlot; ++i) digests.push_back(RunFrame(slot, i));
   EXPECT_EQ(ZRV_DDPreDeinitialize(0, slot, kHost, 1, 1), RESULT_OK);
   SlotTable[slot] = SlotState{};
-  platform::CaptureDebugLines(false);
+  CaptureDebugLines(false);
   return digests;
 }
 
@@ -92,8 +91,8 @@ class ConcurrencyTest : public DriverTest {
   void SetUp() override {
     DriverTest::SetUp();
     // The call and block logs of this thread would only grow here.
-    platform::RecordSurfaceCalls(false);
-    platform::RecordBlockEvents(false);
+    RecordSurfaceCalls(false);
+    RecordBlockEvents(false);
     platform::RegistryStore store;
     for (uint32_t slot = 0; slot < kSlotCount; ++slot) {
       store.SetDword(platform::SlotStorePath(slot), "AnaglyphType", slot % 3);
@@ -111,7 +110,7 @@ class ConcurrencyTest : public DriverTest {
 TEST_F(ConcurrencyTest, OneThreadPerSlotGivesTheSerialResults) {
   std::vector<std::vector<uint64_t>> serial(kSlotCount), parallel(kSlotCount);
   for (uint32_t slot = 0; slot < kSlotCount; ++slot) serial[slot] = RunSlot(slot);
-  ASSERT_EQ(platform::LiveBlockCount(), 0u);
+  ASSERT_EQ(LiveBlockCount(), 0u);
 
   std::vector<std::thread> threads;
   for (uint32_t slot = 0; slot < kSlotCount; ++slot) {
@@ -119,7 +118,7 @@ TEST_F(ConcurrencyTest, OneThreadPerSlotGivesTheSerialResults) {
   }
   for (std::thread& t : threads) t.join();
 
-  EXPECT_EQ(platform::LiveBlockCount(), 0u);
+  EXPECT_EQ(LiveBlockCount(), 0u);
   for (uint32_t slot = 0; slot < kSlotCount; ++slot) {
     ASSERT_EQ(parallel[slot].size(), serial[slot].size());
     for (size_t i = 0; i < serial[slot].size(); ++i) {

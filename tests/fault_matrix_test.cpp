@@ -13,9 +13,6 @@
 namespace zu::testing {
 namespace {
 
-using platform::MemorySurface;
-using platform::SurfaceOp;
-
 enum class Fault {
   kNone,
   kFirstDescription,
@@ -89,15 +86,15 @@ constexpr uint32_t kSlot = 2;
 constexpr uint32_t kHost = 0xC0FFEE;
 constexpr int kLastError = 0x26;
 
-std::string ExpectedReport(const MemorySurface& first, const MemorySurface& second, Status status) {
+std::string ExpectedReport(const TestSurface& first, const TestSurface& second, Status status) {
   return ExpectedReportLine(kSlot, kHost, &first, &second, status,
                             static_cast<uint32_t>(kLastError));
 }
 
 // The lock and unlock calls of the frame, as in Outcome::locks.
-std::string LockCalls(const MemorySurface& first) {
+std::string LockCalls(const TestSurface& first) {
   std::string calls;
-  for (const platform::SurfaceCall& call : platform::SurfaceCallLog()) {
+  for (const SurfaceCall& call : SurfaceCallLog()) {
     if (call.op != SurfaceOp::kLock && call.op != SurfaceOp::kUnlock) continue;
     if (!calls.empty()) calls += ' ';
     calls += call.op == SurfaceOp::kLock ? 'L' : 'U';
@@ -106,7 +103,7 @@ std::string LockCalls(const MemorySurface& first) {
   return calls;
 }
 
-void Inject(Fault fault, MemorySurface& first, MemorySurface& second) {
+void Inject(Fault fault, TestSurface& first, TestSurface& second) {
   switch (fault) {
     case Fault::kFirstDescription:
       first.failDescribe = true;
@@ -127,10 +124,10 @@ void Inject(Fault fault, MemorySurface& first, MemorySurface& second) {
       second.failLock = true;
       break;
     case Fault::kFirstAllocation:
-      platform::FailNthAllocation(1);
+      FailNthAllocation(1);
       break;
     case Fault::kSecondAllocation:
-      platform::FailNthAllocation(2);
+      FailNthAllocation(2);
       break;
     case Fault::kNone:
       break;
@@ -143,7 +140,7 @@ class FaultMatrixTest : public DriverTest, public ::testing::WithParamInterface<
  protected:
   // Leaves the slot holding two 12-byte staging buffers, as after earlier narrow frames.
   void HoldNarrowBuffers() {
-    MemorySurface a(4, 4, platform::kFormat565), b(4, 4, platform::kFormat565);
+    TestSurface a(4, 4, platform::kFormat565), b(4, 4, platform::kFormat565);
     ASSERT_EQ(ZRV_DDPreDisplay(0, kSlot, kHost, &a, &b), RESULT_OK);
     ASSERT_EQ(SlotTable[kSlot].firstStaging.size, 12u);
     ASSERT_EQ(SlotTable[kSlot].secondStaging.size, 12u);
@@ -159,19 +156,19 @@ TEST_P(FaultMatrixTest, StatusLocksBuffersAndReport) {
   SlotTable[kSlot].anaglyphType = type;
   SlotTable[kSlot].redLeft = 1;
 
-  MemorySurface first(16, 4, platform::kFormat565), second(10, 4, platform::kFormat565);
+  TestSurface first(16, 4, platform::kFormat565), second(10, 4, platform::kFormat565);
   first.FillRandom(1);
   second.FillRandom(2);
   const std::vector<uint8_t> firstBefore = first.Snapshot();
   const Rectangle firstRect{0, 0, 16, 4}, secondRect{0, 0, 10, 4};
-  platform::RecordSurfaceCalls(true);
-  platform::CaptureDebugLines(true);
+  RecordSurfaceCalls(true);
+  CaptureDebugLines(true);
   Inject(row.fault, first, second);
   errno = kLastError;
   const Status status =
       rectHook ? ZRV_DDPreDisplayRect(0, kSlot, kHost, &first, &firstRect, &second, &secondRect)
                : ZRV_DDPreDisplay(0, kSlot, kHost, &first, &second);
-  platform::FailNthAllocation(0);
+  FailNthAllocation(0);
 
   EXPECT_EQ(status, expected.status);
   EXPECT_EQ(LockCalls(first), expected.locks);
@@ -188,23 +185,23 @@ TEST_P(FaultMatrixTest, StatusLocksBuffersAndReport) {
       EXPECT_EQ(slot.secondStaging.block, heldSecond.block);
       EXPECT_EQ(slot.firstStaging.size, 12u);
       EXPECT_EQ(slot.secondStaging.size, 12u);
-      EXPECT_EQ(platform::LiveBlockCount(), 2u);
+      EXPECT_EQ(LiveBlockCount(), 2u);
       break;
     case Staging::kReplaced:
       ASSERT_NE(slot.firstStaging.block, nullptr);
       ASSERT_NE(slot.secondStaging.block, nullptr);
       EXPECT_EQ(slot.firstStaging.size, 36u);
       EXPECT_EQ(slot.secondStaging.size, 24u);
-      EXPECT_EQ(platform::LiveBlockCount(), 2u);
+      EXPECT_EQ(LiveBlockCount(), 2u);
       break;
     case Staging::kAbsent:
       EXPECT_EQ(slot.firstStaging.block, nullptr);
       EXPECT_EQ(slot.secondStaging.block, nullptr);
-      EXPECT_EQ(platform::LiveBlockCount(), 0u);
+      EXPECT_EQ(LiveBlockCount(), 0u);
       break;
   }
 
-  const std::vector<std::string>& lines = platform::CapturedDebugLines();
+  const std::vector<std::string>& lines = CapturedDebugLines();
   if (expected.status == RESULT_OK) {
     EXPECT_TRUE(lines.empty());
   } else {
@@ -230,12 +227,12 @@ class SameObjectFaultTest : public DriverTest {};
 
 TEST_F(SameObjectFaultTest, PixelFormatAskedOnceAndLockedAtMostOnce) {
   for (const Fault fault : {Fault::kFirstPixelFormat, Fault::kFirstLock}) {
-    MemorySurface surface(8, 4, platform::kFormat32);
-    platform::RecordSurfaceCalls(true);
+    TestSurface surface(8, 4, platform::kFormat32);
+    RecordSurfaceCalls(true);
     Inject(fault, surface, surface);
     EXPECT_EQ(ZRV_DDPreDisplay(0, kSlot, kHost, &surface, &surface), RESULT_LOCK_FAILED);
     size_t formats = 0, locks = 0, unlocks = 0;
-    for (const platform::SurfaceCall& call : platform::SurfaceCallLog()) {
+    for (const SurfaceCall& call : SurfaceCallLog()) {
       formats += call.op == SurfaceOp::kPixelFormat;
       locks += call.op == SurfaceOp::kLock;
       unlocks += call.op == SurfaceOp::kUnlock;

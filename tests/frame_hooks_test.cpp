@@ -13,12 +13,6 @@
 namespace zu::testing {
 namespace {
 
-using platform::BlockEventLog;
-using platform::CapturedDebugLines;
-using platform::MemorySurface;
-using platform::SurfaceCall;
-using platform::SurfaceCallLog;
-using platform::SurfaceOp;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -29,18 +23,18 @@ std::string Report(uint32_t slot, uint32_t host, const void* a, const void* b, u
   return ExpectedReportLine(slot, host, a, b, status, lastError);
 }
 
-SurfaceCall Describe(const MemorySurface& s) { return {SurfaceOp::kDescribe, &s, nullptr}; }
-SurfaceCall Format(const MemorySurface& s) { return {SurfaceOp::kPixelFormat, &s, nullptr}; }
-SurfaceCall Lock(MemorySurface& s) { return {SurfaceOp::kLock, &s, s.topLeft()}; }
-SurfaceCall FailedLock(const MemorySurface& s) { return {SurfaceOp::kLock, &s, nullptr}; }
-SurfaceCall Unlock(MemorySurface& s) { return {SurfaceOp::kUnlock, &s, s.topLeft()}; }
+SurfaceCall Describe(const TestSurface& s) { return {SurfaceOp::kDescribe, &s, nullptr}; }
+SurfaceCall Format(const TestSurface& s) { return {SurfaceOp::kPixelFormat, &s, nullptr}; }
+SurfaceCall Lock(TestSurface& s) { return {SurfaceOp::kLock, &s, s.topLeft()}; }
+SurfaceCall FailedLock(const TestSurface& s) { return {SurfaceOp::kLock, &s, nullptr}; }
+SurfaceCall Unlock(TestSurface& s) { return {SurfaceOp::kUnlock, &s, s.topLeft()}; }
 
 enum class Hook { kWhole, kRect };
 
 class FrameHooksTest : public DriverTest {
  protected:
-  Status Frame(Hook hook, uint32_t slot, uint32_t host, MemorySurface* a, const Rectangle* ra,
-               MemorySurface* b, const Rectangle* rb) {
+  Status Frame(Hook hook, uint32_t slot, uint32_t host, TestSurface* a, const Rectangle* ra,
+               TestSurface* b, const Rectangle* rb) {
     return hook == Hook::kWhole ? ZRV_DDPreDisplay(0, slot, host, a, b)
                                 : ZRV_DDPreDisplayRect(0, slot, host, a, ra, b, rb);
   }
@@ -52,13 +46,13 @@ class FrameHooksTest : public DriverTest {
 };
 
 TEST_F(FrameHooksTest, InvalidArgumentsTouchNoSurfaceAndAreReported) {
-  MemorySurface a(4, 4, platform::kFormat565), b(4, 4, platform::kFormat565);
+  TestSurface a(4, 4, platform::kFormat565), b(4, 4, platform::kFormat565);
   const Rectangle r{0, 0, 4, 4};
   struct Case {
     const char* name;
     Hook hook;
     uint32_t slot, host;
-    MemorySurface *first, *second;
+    TestSurface *first, *second;
     const Rectangle *firstRect, *secondRect;
   };
   const Case cases[] = {
@@ -75,8 +69,8 @@ TEST_F(FrameHooksTest, InvalidArgumentsTouchNoSurfaceAndAreReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::RecordSurfaceCalls(true);
-    platform::CaptureDebugLines(true);
+    RecordSurfaceCalls(true);
+    CaptureDebugLines(true);
     errno = 0x57;
     EXPECT_EQ(Frame(c.hook, c.slot, c.host, c.first, c.firstRect, c.second, c.secondRect),
               RESULT_INVALID_ARGUMENT);
@@ -96,7 +90,7 @@ TEST_F(FrameHooksTest, ReportLineIsExact) {
 
 // References wider than 32 bits are shown in full, so that a report names the surface.
 TEST_F(FrameHooksTest, ReportShowsWholeSurfaceReferences) {
-  MemorySurface a(4, 4, platform::kFormat32), b(4, 4, platform::kFormat32);
+  TestSurface a(4, 4, platform::kFormat32), b(4, 4, platform::kFormat32);
   errno = 0;
   EXPECT_EQ(ZRV_DDPreDisplay(0, 9, kHost, &a, &b), RESULT_INVALID_ARGUMENT);
   ASSERT_EQ(CapturedDebugLines().size(), 1u);
@@ -107,7 +101,7 @@ TEST_F(FrameHooksTest, ReportShowsWholeSurfaceReferences) {
 }
 
 TEST_F(FrameHooksTest, WholeSurfaceFrameCallOrder) {
-  MemorySurface a(6, 3, platform::kFormat565), b(6, 3, platform::kFormat565);
+  TestSurface a(6, 3, platform::kFormat565), b(6, 3, platform::kFormat565);
   EXPECT_EQ(ZRV_DDPreDisplay(0, 0, kHost, &a, &b), RESULT_OK);
   EXPECT_THAT(SurfaceCallLog(),
               ElementsAre(Describe(a), Describe(b), Describe(a), Describe(b), Format(a), Format(b),
@@ -118,7 +112,7 @@ TEST_F(FrameHooksTest, WholeSurfaceFrameCallOrder) {
 }
 
 TEST_F(FrameHooksTest, OneObjectPassedTwiceIsLockedOnce) {
-  MemorySurface s(6, 3, platform::kFormat565);
+  TestSurface s(6, 3, platform::kFormat565);
   s.FillRandom(1);
   const std::vector<uint8_t> before = s.Snapshot();
   const Rectangle r{0, 0, 6, 3};
@@ -129,13 +123,13 @@ TEST_F(FrameHooksTest, OneObjectPassedTwiceIsLockedOnce) {
 }
 
 TEST_F(FrameHooksTest, UnknownAnaglyphTypeLocksNothing) {
-  MemorySurface a(4, 4, platform::kFormat32), b(4, 4, platform::kFormat32);
+  TestSurface a(4, 4, platform::kFormat32), b(4, 4, platform::kFormat32);
   const Rectangle r{0, 0, 4, 4};
   Settings(1, 0, 0, 3);
   errno = 0;
   EXPECT_EQ(ZRV_DDPreDisplay(0, 1, kHost, &a, &b), RESULT_INVALID_REQUEST);
   EXPECT_THAT(SurfaceCallLog(), ElementsAre(Describe(a), Describe(b)));
-  platform::RecordSurfaceCalls(true);
+  RecordSurfaceCalls(true);
   EXPECT_EQ(ZRV_DDPreDisplayRect(0, 1, kHost, &a, &r, &b, &r), RESULT_INVALID_REQUEST);
   EXPECT_THAT(SurfaceCallLog(), IsEmpty());
   EXPECT_THAT(CapturedDebugLines(),
@@ -143,7 +137,7 @@ TEST_F(FrameHooksTest, UnknownAnaglyphTypeLocksNothing) {
 }
 
 TEST_F(FrameHooksTest, LockFailuresUnlockWhatWasLocked) {
-  MemorySurface a(4, 2, platform::kFormat565), b(4, 2, platform::kFormat565);
+  TestSurface a(4, 2, platform::kFormat565), b(4, 2, platform::kFormat565);
   const Rectangle r{0, 0, 4, 2};
   a.failLock = true;
   EXPECT_EQ(ZRV_DDPreDisplayRect(0, 0, kHost, &a, &r, &b, &r), RESULT_LOCK_FAILED);
@@ -152,7 +146,7 @@ TEST_F(FrameHooksTest, LockFailuresUnlockWhatWasLocked) {
 
   a.failLock = false;
   b.failLock = true;
-  platform::RecordSurfaceCalls(true);
+  RecordSurfaceCalls(true);
   EXPECT_EQ(ZRV_DDPreDisplayRect(0, 0, kHost, &a, &r, &b, &r), RESULT_LOCK_FAILED);
   EXPECT_THAT(SurfaceCallLog(), ElementsAre(Describe(a), Describe(b), Format(a), Format(b), Lock(a),
                                             FailedLock(b), Unlock(a)));
@@ -166,23 +160,23 @@ TEST_F(FrameHooksTest, LockFailuresUnlockWhatWasLocked) {
 TEST_F(FrameHooksTest, FailedQueriesLockNothing) {
   struct Case {
     const char* name;
-    bool MemorySurface::*flag;
+    bool TestSurface::*flag;
     bool onSecond;
   };
-  const Case cases[] = {{"first description", &MemorySurface::failDescribe, false},
-                        {"second description", &MemorySurface::failDescribe, true},
-                        {"first pixel format", &MemorySurface::failPixelFormat, false},
-                        {"second pixel format", &MemorySurface::failPixelFormat, true}};
+  const Case cases[] = {{"first description", &TestSurface::failDescribe, false},
+                        {"second description", &TestSurface::failDescribe, true},
+                        {"first pixel format", &TestSurface::failPixelFormat, false},
+                        {"second pixel format", &TestSurface::failPixelFormat, true}};
   for (Hook hook : {Hook::kWhole, Hook::kRect}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
-      MemorySurface a(4, 2, platform::kFormat565), b(4, 2, platform::kFormat565);
+      TestSurface a(4, 2, platform::kFormat565), b(4, 2, platform::kFormat565);
       a.FillRandom(2);
       const std::vector<uint8_t> before = a.Snapshot();
       (c.onSecond ? b : a).*c.flag = true;
       const Rectangle r{0, 0, 4, 2};
-      platform::RecordSurfaceCalls(true);
-      platform::CaptureDebugLines(true);
+      RecordSurfaceCalls(true);
+      CaptureDebugLines(true);
       EXPECT_EQ(Frame(hook, 0, kHost, &a, &r, &b, &r), RESULT_LOCK_FAILED);
       for (const SurfaceCall& call : SurfaceCallLog()) EXPECT_NE(call.op, SurfaceOp::kLock);
       EXPECT_TRUE(a.Snapshot() == before);
@@ -192,7 +186,7 @@ TEST_F(FrameHooksTest, FailedQueriesLockNothing) {
 }
 
 TEST_F(FrameHooksTest, ComposerStatusIsReportedAfterBothUnlocks) {
-  MemorySurface a(4, 2, platform::kFormat8), b(4, 2, platform::kFormat8);
+  TestSurface a(4, 2, platform::kFormat8), b(4, 2, platform::kFormat8);
   errno = 0;
   EXPECT_EQ(ZRV_DDPreDisplay(0, 2, kHost, &a, &b), RESULT_UNSUPPORTED_FORMAT);
   const auto& log = SurfaceCallLog();
@@ -205,8 +199,8 @@ TEST_F(FrameHooksTest, ComposerStatusIsReportedAfterBothUnlocks) {
 // The code comes from the first surface alone: 16 bits with green mask 0x3E0 is 15.
 TEST_F(FrameHooksTest, PixelFormatCodeComesFromTheFirstSurface) {
   for (bool first555 : {true, false}) {
-    MemorySurface a(8, 2, first555 ? platform::kFormat555 : platform::kFormat565);
-    MemorySurface b(8, 2, first555 ? platform::kFormat565 : platform::kFormat555);
+    TestSurface a(8, 2, first555 ? platform::kFormat555 : platform::kFormat565);
+    TestSurface b(8, 2, first555 ? platform::kFormat565 : platform::kFormat555);
     std::fill(a.memory(), a.memory() + a.memorySize(), 0xFF);
     EXPECT_EQ(ZRV_DDPreDisplay(0, 0, kHost, &a, &b), RESULT_OK);
     // Red from the second (all zero): 15 bits keep 0x03FF, 16 bits keep 0x07FF.
@@ -215,7 +209,7 @@ TEST_F(FrameHooksTest, PixelFormatCodeComesFromTheFirstSurface) {
 }
 
 TEST_F(FrameHooksTest, WholeSurfacesOfDifferentSizesComposeTheCommonArea) {
-  MemorySurface a(640, 480, platform::kFormat565), b(800, 600, platform::kFormat565);
+  TestSurface a(640, 480, platform::kFormat565), b(800, 600, platform::kFormat565);
   a.FillRandom(3);
   b.FillRandom(4);
   std::vector<uint8_t> expected = a.Snapshot();
@@ -232,7 +226,7 @@ TEST_F(FrameHooksTest, WholeSurfacesOfDifferentSizesComposeTheCommonArea) {
 }
 
 TEST_F(FrameHooksTest, SettingsAreReadAtEveryFrame) {
-  MemorySurface a(2, 1, platform::kFormat32), b(2, 1, platform::kFormat32);
+  TestSurface a(2, 1, platform::kFormat32), b(2, 1, platform::kFormat32);
   const Rectangle r{0, 0, 1, 1};
   const uint8_t first[] = {0x10, 0x80, 0xF0, 0x7F}, second[] = {0xFF, 0x00, 0x00, 0x33};
   struct Case {
@@ -320,14 +314,14 @@ TEST_F(FrameHooksTest, FramesOutsideTheirSurfacesAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetSlots();
-    MemorySurface a(16, 8, c.format, c.firstPitch), b(16, 8, c.format);
+    TestSurface a(16, 8, c.format, c.firstPitch), b(16, 8, c.format);
     a.FillRandom(5);
     b.FillRandom(6);
     const std::vector<uint8_t> firstBefore = a.Snapshot();
     Settings(0, 0, 0, c.type);
-    platform::RecordSurfaceCalls(true);
-    platform::RecordBlockEvents(true);
-    platform::CaptureDebugLines(true);
+    RecordSurfaceCalls(true);
+    RecordBlockEvents(true);
+    CaptureDebugLines(true);
     EXPECT_EQ(ZRV_DDPreDisplayRect(0, 0, kHost, &a, &c.firstRect, &b, &c.secondRect), c.status);
     bool locked = false;
     for (const SurfaceCall& call : SurfaceCallLog()) locked |= call.op == SurfaceOp::kLock;
@@ -341,14 +335,14 @@ TEST_F(FrameHooksTest, FramesOutsideTheirSurfacesAreRefused) {
 }
 
 TEST_F(FrameHooksTest, EmptyAreasComposeNothingButHoldBuffers) {
-  MemorySurface a(8, 4, platform::kFormat24), b(8, 4, platform::kFormat24);
+  TestSurface a(8, 4, platform::kFormat24), b(8, 4, platform::kFormat24);
   a.FillRandom(7);
   const std::vector<uint8_t> before = a.Snapshot();
   const Rectangle empty{2, 2, 2, 4}, inverted{0, 3, 8, 1}, negativeWidth{5, 0, 0, 4};
   const Rectangle whole{0, 0, 8, 4};
   for (const Rectangle* r : {&empty, &inverted, &negativeWidth}) {
     ResetSlots();
-    platform::RecordBlockEvents(true);
+    RecordBlockEvents(true);
     EXPECT_EQ(ZRV_DDPreDisplayRect(0, 0, kHost, &a, r, &b, &whole), RESULT_OK);
     EXPECT_TRUE(a.Snapshot() == before);
     EXPECT_NE(SlotTable[0].firstStaging.block, nullptr);
@@ -361,10 +355,10 @@ TEST_F(FrameHooksTest, EmptyAreasComposeNothingButHoldBuffers) {
 }
 
 TEST_F(FrameHooksTest, SecondSurfaceOfOtherPixelSizeIsRefused) {
-  MemorySurface a(4, 2, platform::kFormat32), b(4, 2, platform::kFormat565);
+  TestSurface a(4, 2, platform::kFormat32), b(4, 2, platform::kFormat565);
   errno = 0;
   for (Hook hook : {Hook::kWhole, Hook::kRect}) {
-    platform::RecordSurfaceCalls(true);
+    RecordSurfaceCalls(true);
     const Rectangle r{0, 0, 4, 2};
     EXPECT_EQ(Frame(hook, 0, kHost, &a, &r, &b, &r), RESULT_UNSUPPORTED_FORMAT);
     for (const SurfaceCall& call : SurfaceCallLog()) EXPECT_NE(call.op, SurfaceOp::kLock);

@@ -6,15 +6,16 @@
 #include "driver/hooks.h"
 #include "platform/portable/registry_store.h"
 #include "test_support.h"
+#include "tests/support/registry_calls.h"
 
 namespace zu {
 namespace {
 
-using platform::BlockEvent;
-using platform::BlockEventLog;
 using platform::MemorySurface;
-using platform::RegistryCalls;
 using platform::RegistryStore;
+using testing::BlockEvent;
+using testing::BlockEventLog;
+using testing::RegistryCalls;
 
 bool SameSlots(const SlotState (&a)[kSlotCount], const SlotState (&b)[kSlotCount]) {
   return std::memcmp(a, b, sizeof a) == 0;
@@ -77,10 +78,10 @@ TEST_F(LifecycleHooksTest, InitialisationReadsTheThreeSettingsOfItsOwnSlot) {
     SCOPED_TRACE(slot);
     Install(slot, 5, 6, 2);
     SetEverySlot(9);
-    const platform::RegistryCallCounts before = RegistryCalls();
+    const testing::RegistryCallCounts before = RegistryCalls();
     // The first argument is never read.
     EXPECT_EQ(ZRV_DDPostInitialize(0xFFFFFFFF * (slot & 1), slot, 1, 1, 1), RESULT_OK);
-    const platform::RegistryCallCounts after = RegistryCalls();
+    const testing::RegistryCallCounts after = RegistryCalls();
     EXPECT_EQ(after.opens - before.opens, 3u);
     EXPECT_EQ(after.closes - before.closes, 3u);
     // RedLeft is found first, OtherGreen second, AnaglyphType third.
@@ -151,7 +152,7 @@ TEST_F(LifecycleHooksTest, DeinitialisationFreesFirstThenSecondAndTheNextFrameAl
   ComposeChannelMaskFrame(0);
   const SlotState otherSlot = SlotTable[0];
 
-  platform::RecordBlockEvents(true);
+  testing::RecordBlockEvents(true);
   EXPECT_EQ(ZRV_DDPreDeinitialize(0, 1, 1, 1, 1), RESULT_OK);
   const std::vector<BlockEvent>& log = BlockEventLog();
   ASSERT_EQ(log.size(), 2u);
@@ -166,7 +167,7 @@ TEST_F(LifecycleHooksTest, DeinitialisationFreesFirstThenSecondAndTheNextFrameAl
   EXPECT_EQ(std::memcmp(&SlotTable[0], &otherSlot, sizeof otherSlot), 0) << "slot 0 touched";
 
   // A second de-initialisation finds nothing to free.
-  platform::RecordBlockEvents(true);
+  testing::RecordBlockEvents(true);
   EXPECT_EQ(ZRV_DDPreDeinitialize(0, 1, 1, 1, 1), RESULT_OK);
   EXPECT_TRUE(BlockEventLog().empty());
 
@@ -188,7 +189,7 @@ TEST_F(LifecycleHooksTest, DeinitialisationRefusesBadArgumentsAndFreesNothing) {
   for (uint32_t s = 0; s < kSlotCount; ++s) ComposeChannelMaskFrame(s);
   SlotState before[kSlotCount];
   std::memcpy(before, SlotTable, sizeof before);
-  platform::RecordBlockEvents(true);
+  testing::RecordBlockEvents(true);
   for (const Arguments& a : kBadArguments) {
     SCOPED_TRACE(::testing::Message() << "slot " << a.slot << " host " << a.hostValue << " fourth "
                                       << a.fourth << " fifth " << a.fifth);
@@ -234,8 +235,8 @@ TEST_F(LifecycleHooksTest, HooksWithoutWorkAnswerTheirConstant) {
   SetEverySlot(1);
   SlotState before[kSlotCount];
   std::memcpy(before, SlotTable, sizeof before);
-  platform::RecordBlockEvents(true);
-  const platform::RegistryCallCounts calls = RegistryCalls();
+  testing::RecordBlockEvents(true);
+  const testing::RegistryCallCounts calls = RegistryCalls();
   for (const auto& h : hooks) EXPECT_EQ(h.hook(), h.result) << h.name;
   EXPECT_TRUE(SameSlots(before, SlotTable));
   EXPECT_TRUE(BlockEventLog().empty());

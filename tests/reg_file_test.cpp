@@ -131,6 +131,38 @@ struct BadCase {
 const char* const kPrefix =
     "REGEDIT4\n[-HKLM\\SOFTWARE\\Old]\n[HKLM\\SOFTWARE\\New]\n\"a\"=hex:01,\\\n  02\n";
 
+// A section names its root in either spelling, and the store finds the key under the other one;
+// deleting through the other spelling removes it.
+TEST(RegFileTest, EveryRootIsOneKeyInBothSpellings) {
+  const struct {
+    const char* full;
+    const char* abbreviation;
+  } roots[] = {{"HKEY_LOCAL_MACHINE", "HKLM"},
+               {"HKEY_CURRENT_USER", "HKCU"},
+               {"HKEY_CLASSES_ROOT", "HKCR"},
+               {"HKEY_USERS", "HKU"},
+               {"HKEY_CURRENT_CONFIG", "HKCC"}};
+  for (const auto& root : roots) {
+    for (const bool shortInFile : {false, true}) {
+      const std::string written = shortInFile ? root.abbreviation : root.full;
+      const std::string other = shortInFile ? root.full : root.abbreviation;
+      SCOPED_TRACE(written + " in the file, " + other + " asked for");
+      RegistryStore store;
+      std::string error;
+      ASSERT_TRUE(ApplyRegText("REGEDIT4\n[" + written + "\\Software\\X]\n\"V\"=dword:00000007\n",
+                               "roots.reg", store, &error))
+          << error;
+      const RegistryKeyData* key = store.FindKey(other + "\\software\\x");
+      ASSERT_NE(key, nullptr);
+      EXPECT_EQ(key->path, std::string(root.full) + "\\Software\\X");
+      ASSERT_TRUE(
+          ApplyRegText("REGEDIT4\n[-" + other + "\\Software]\n", "roots.reg", store, &error))
+          << error;
+      EXPECT_TRUE(store.keys().empty());
+    }
+  }
+}
+
 TEST(RegFileTest, MalformedTextIsRefusedWithItsLineAndChangesNothing) {
   const BadCase files[] = {
       {"",

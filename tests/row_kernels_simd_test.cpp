@@ -8,6 +8,7 @@
 #include <random>
 
 #include "row_kernel_variants.h"
+#include "tests/support/cpu_level_environment.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -93,9 +94,9 @@ class RowKernelTest : public ::testing::TestWithParam<size_t> {
  protected:
   void SetUp() override {
     const RowKernelVariant& v = Variant();
-    if (v.level > SupportedCpuLevel()) {
+    if (v.level > AllowedCpuLevel()) {
       GTEST_SKIP() << v.name << " needs " << CpuLevelName(v.level) << "; this run allows "
-                   << CpuLevelName(SupportedCpuLevel());
+                   << CpuLevelName(AllowedCpuLevel());
     }
     seed_ = TestSeed() ^ static_cast<uint32_t>(GetParam() * 0x9E3779B9u);
     std::printf("%s: seed %#x (ZU_TEST_SEED=%#x)\n", v.name.c_str(), seed_, TestSeed());

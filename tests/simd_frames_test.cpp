@@ -17,6 +17,7 @@
 #include "pixel_models.h"
 #include "row_kernel_variants.h"
 #include "test_support.h"
+#include "tests/support/cpu_level_environment.h"
 
 namespace zu::testing {
 namespace {
@@ -34,7 +35,7 @@ MemorySurfaceFormat FormatOf(uint32_t code) {
 std::vector<CpuLevel> AllowedLevels() {
   std::vector<CpuLevel> levels;
   for (CpuLevel l : {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2}) {
-    if (l <= SupportedCpuLevel()) levels.push_back(l);
+    if (l <= AllowedCpuLevel()) levels.push_back(l);
   }
   return levels;
 }
@@ -114,7 +115,7 @@ Status Compose(const Views& v, const Composition& c) {
 class SimdFrameTest : public DriverTest {
  protected:
   void TearDown() override {
-    CapCpuLevel(CpuLevel::kAvx2);
+    LiftCpuLevelCap();
     DriverTest::TearDown();
   }
 
@@ -265,13 +266,13 @@ TEST_F(SimdFrameTest, SteadyFramesAllocateNothing) {
         a.FillRandom(code);
         b.FillRandom(code + 1);
         ASSERT_EQ(ZRV_DDPreDisplay(0, 1, 1, &a, &b), RESULT_OK);
-        const uint64_t requests = platform::AllocationCount();
-        const size_t live = platform::LiveBlockCount();
+        const uint64_t requests = AllocationCount();
+        const size_t live = LiveBlockCount();
         for (int frame = 0; frame < 50; ++frame) {
           ASSERT_EQ(ZRV_DDPreDisplay(0, 1, 1, &a, &b), RESULT_OK);
         }
-        EXPECT_EQ(platform::AllocationCount(), requests);
-        EXPECT_EQ(platform::LiveBlockCount(), live);
+        EXPECT_EQ(AllocationCount(), requests);
+        EXPECT_EQ(LiveBlockCount(), live);
       }
     }
   }
@@ -314,11 +315,11 @@ TEST_F(SimdFrameTest, KernelsFollowTheLevel) {
 TEST(CpuLevelTest, EnvironmentCapsTheLevel) {
   const char* env = std::getenv("ZUVODIZE_CPU");
   std::printf("ZUVODIZE_CPU=%s, running at %s\n", env != nullptr ? env : "(unset)",
-              CpuLevelName(SupportedCpuLevel()));
+              CpuLevelName(AllowedCpuLevel()));
   if (env == nullptr) return;
   for (CpuLevel l : {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2}) {
     if (std::strcmp(env, CpuLevelName(l)) == 0) {
-      EXPECT_LE(static_cast<int>(SupportedCpuLevel()), static_cast<int>(l));
+      EXPECT_LE(static_cast<int>(AllowedCpuLevel()), static_cast<int>(l));
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/portable/registry_store.h"
+#include "tests/support/registry_calls.h"
 
 namespace zu {
 namespace {
@@ -15,8 +16,8 @@ using platform::kRegBinary;
 using platform::kRegDword;
 using platform::kRegQword;
 using platform::kRegSz;
-using platform::RegistryCalls;
 using platform::RegistryStore;
+using testing::RegistryCalls;
 
 const char* const kSlot0Path = "SOFTWARE\\ZRV\\MORVANE\\PELIX\\0";
 
@@ -116,12 +117,12 @@ TEST_F(SlotSettingsTest, LookupOverTheStore) {
     platform::InstallRegistryStore(store);
 
     uint32_t setting = 0x99999999;
-    const platform::RegistryCallCounts before = RegistryCalls();
+    const testing::RegistryCallCounts before = RegistryCalls();
     EXPECT_EQ(
         ReadSlotSetting(platform::RegistryLocalMachine(), kSlot0Path, c.wanted, &setting, kDefault),
         c.status);
     EXPECT_EQ(setting, c.setting);
-    const platform::RegistryCallCounts after = RegistryCalls();
+    const testing::RegistryCallCounts after = RegistryCalls();
     EXPECT_EQ(after.opens - before.opens, 1u);
     EXPECT_EQ(after.enumerations - before.enumerations, c.enumerations);
     EXPECT_EQ(after.closes - before.closes, c.keyExists ? 1u : 0u);
@@ -159,7 +160,7 @@ TEST(SlotKeyPathTest, SlotNumberInDecimalWithTerminatingZero) {
   for (const auto& c : cases) {
     char buffer[kKeyPathCapacity];
     std::memset(buffer, 0xAA, sizeof buffer);
-    EXPECT_EQ(BuildSlotKeyPath(c.slot, buffer), RESULT_OK);
+    BuildSlotKeyPath(c.slot, buffer);
     const size_t length = std::strlen(c.path);
     EXPECT_EQ(std::string(buffer), c.path);
     EXPECT_EQ(static_cast<uint8_t>(buffer[length + 1]), 0xAA) << "written past the zero";

@@ -10,9 +10,10 @@
 
 #include "common/slot_table.h"
 #include "compose/staging_buffers.h"
-#include "platform/portable/block_allocator_control.h"
-#include "platform/portable/debug_report_sink.h"
 #include "platform/portable/memory_surface.h"
+#include "tests/support/counting_allocator.h"
+#include "tests/support/report_capture.h"
+#include "tests/support/test_surface.h"
 
 namespace zu::testing {
 
@@ -20,17 +21,17 @@ class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSlots();
-    platform::CaptureDebugLines(true);
-    platform::RecordSurfaceCalls(true);
-    platform::RecordBlockEvents(true);
-    platform::FailNthAllocation(0);
+    CaptureDebugLines(true);
+    RecordSurfaceCalls(true);
+    RecordBlockEvents(true);
+    FailNthAllocation(0);
   }
   void TearDown() override {
     ResetSlots();
-    platform::FailNthAllocation(0);
-    platform::CaptureDebugLines(false);
-    platform::RecordSurfaceCalls(false);
-    platform::RecordBlockEvents(false);
+    FailNthAllocation(0);
+    CaptureDebugLines(false);
+    RecordSurfaceCalls(false);
+    RecordBlockEvents(false);
   }
   static void ResetSlots() {
     for (uint32_t s = 0; s < kSlotCount; ++s) {

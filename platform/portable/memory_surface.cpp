@@ -31,11 +31,6 @@ constexpr size_t kAlignment = 64;
 // At least this many guard bytes lie on each side of the memory.
 constexpr size_t kGuard = 64;
 constexpr uint8_t kGuardSentinel = 0x99;
-thread_local bool recording = false;
-
-void Record(SurfaceOp op, const MemorySurface* surface, const uint8_t* base) {
-  if (recording) SurfaceCallLog().push_back({op, surface, base});
-}
 }  // namespace
 
 MemorySurface::MemorySurface(uint32_t width, uint32_t height, MemorySurfaceFormat format,
@@ -76,8 +71,6 @@ void MemorySurface::FillRandom(uint32_t seed) {
 }
 
 bool MemorySurface::Describe(uint32_t* width, uint32_t* height, int32_t* pitch) {
-  Record(SurfaceOp::kDescribe, this, nullptr);
-  if (failDescribe) return false;
   *width = width_;
   *height = height_;
   *pitch = pitch_;
@@ -85,38 +78,17 @@ bool MemorySurface::Describe(uint32_t* width, uint32_t* height, int32_t* pitch) 
 }
 
 bool MemorySurface::PixelFormat(uint32_t* bitCount, uint32_t* greenMask) {
-  Record(SurfaceOp::kPixelFormat, this, nullptr);
-  if (failPixelFormat) return false;
   *bitCount = format_.rgbBitCount;
   *greenMask = format_.greenMask;
   return true;
 }
 
 bool MemorySurface::Lock(uint8_t** base) {
-  if (failLock) {
-    Record(SurfaceOp::kLock, this, nullptr);
-    return false;
-  }
-  ++lockDepth_;
   *base = topLeft_;
-  Record(SurfaceOp::kLock, this, topLeft_);
   return true;
 }
 
-void MemorySurface::Unlock(uint8_t* base) {
-  Record(SurfaceOp::kUnlock, this, base);
-  if (lockDepth_ > 0) --lockDepth_;
-}
-
-std::vector<SurfaceCall>& SurfaceCallLog() {
-  thread_local std::vector<SurfaceCall> log;
-  return log;
-}
-
-void RecordSurfaceCalls(bool on) {
-  recording = on;
-  SurfaceCallLog().clear();
-}
+void MemorySurface::Unlock(uint8_t*) {}
 
 bool DescribeSurface(SurfaceHandle surface, SurfaceDescription* d) {
   return surface->Describe(&d->width, &d->height, &d->pitch);

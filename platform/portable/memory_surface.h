@@ -1,8 +1,9 @@
 #pragma once
 // In-memory stand-in for a DirectDraw surface: any size, pitch (padded, odd, negative for
-// bottom-up rows) and base alignment, with fault injection and a per-thread call log. The memory
-// lies between guard regions filled with a sentinel; under AddressSanitizer they are poisoned,
-// so a stray read or write next to the surface is reported where it happens.
+// bottom-up rows) and base alignment. The memory lies between guard regions filled with a
+// sentinel; under AddressSanitizer they are poisoned, so a stray read or write next to the
+// surface is reported where it happens. Like a DirectDraw surface, it is reached through its
+// virtual methods, so that a test build can stand a surface with faults and a call log in.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -38,7 +39,7 @@ class MemorySurface {
 
   MemorySurface(const MemorySurface&) = delete;
   MemorySurface& operator=(const MemorySurface&) = delete;
-  ~MemorySurface();
+  virtual ~MemorySurface();
 
   uint32_t width() const { return width_; }
   uint32_t height() const { return height_; }
@@ -59,19 +60,11 @@ class MemorySurface {
   // granules cannot, just below an unaligned base, and writes in builds without ASan).
   bool GuardsIntact() const;
 
-  // Fault injection: the next calls of that operation fail while the flag is set.
-  bool failDescribe = false;
-  bool failPixelFormat = false;
-  bool failLock = false;
-
-  bool locked() const { return lockDepth_ > 0; }
-  int lockDepth() const { return lockDepth_; }
-
-  // Called by the platform seam.
-  bool Describe(uint32_t* width, uint32_t* height, int32_t* pitch);
-  bool PixelFormat(uint32_t* bitCount, uint32_t* greenMask);
-  bool Lock(uint8_t** base);
-  void Unlock(uint8_t* base);
+  // Called by the platform seam. Locking always succeeds and yields topLeft().
+  virtual bool Describe(uint32_t* width, uint32_t* height, int32_t* pitch);
+  virtual bool PixelFormat(uint32_t* bitCount, uint32_t* greenMask);
+  virtual bool Lock(uint8_t** base);
+  virtual void Unlock(uint8_t* base);
 
  private:
   uint32_t width_;
@@ -82,23 +75,6 @@ class MemorySurface {
   uint8_t* lowest_ = nullptr;
   uint8_t* topLeft_ = nullptr;
   size_t memorySize_ = 0;
-  int lockDepth_ = 0;
 };
-
-enum class SurfaceOp { kDescribe, kPixelFormat, kLock, kUnlock };
-
-struct SurfaceCall {
-  SurfaceOp op;
-  const MemorySurface* surface;
-  const uint8_t* base;  // what Unlock was given, or what Lock yielded
-  bool operator==(const SurfaceCall& o) const {
-    return op == o.op && surface == o.surface && base == o.base;
-  }
-};
-
-// Every surface operation of the calling thread while recording is on, in order, failed ones
-// included. Recording is off by default so that long runs do not grow the log.
-std::vector<SurfaceCall>& SurfaceCallLog();
-void RecordSurfaceCalls(bool on);  // also clears the log
 
 }  // namespace zu::platform

@@ -3,7 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
+
+#include "common/name_compare.h"
+#include "platform/portable/registry_roots.h"
 
 namespace zu::platform {
 
@@ -12,25 +16,7 @@ namespace {
 constexpr const char* kHeader4 = "REGEDIT4";
 constexpr const char* kHeader5 = "Windows Registry Editor Version 5.00";
 
-// Full and short names of the roots that a key section may start with.
-constexpr const char* kRoots[][2] = {{"HKEY_LOCAL_MACHINE", "HKLM"},
-                                     {"HKEY_CURRENT_USER", "HKCU"},
-                                     {"HKEY_CLASSES_ROOT", "HKCR"},
-                                     {"HKEY_USERS", "HKU"},
-                                     {"HKEY_CURRENT_CONFIG", "HKCC"}};
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool SameNoCase(const std::string& a, const char* b) {
-  if (a.size() != std::strlen(b)) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 0x20);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 0x20);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -119,7 +105,10 @@ class RegParser {
   }
   bool ConsumeNoCase(const char* word) {
     const size_t n = std::strlen(word);
-    if (Line().size() - pos_ < n || !SameNoCase(Line().substr(pos_, n), word)) return false;
+    if (Line().size() - pos_ < n ||
+        CompareNameNoCase(std::string_view(Line()).substr(pos_, n), word) != 0) {
+      return false;
+    }
     pos_ += n;
     return true;
   }
@@ -151,11 +140,7 @@ class RegParser {
 
     const size_t slash = path.find('\\');
     const std::string root = path.substr(0, slash);
-    bool knownRoot = false;
-    for (const auto& names : kRoots) {
-      knownRoot = knownRoot || SameNoCase(root, names[0]) || SameNoCase(root, names[1]);
-    }
-    if (!knownRoot) {
+    if (FullRootName(root) == nullptr) {
       return Fail(
           "expected a key path that starts with a root such as HKEY_LOCAL_MACHINE or "
           "HKLM, found \"" +

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <string_view>
 
-#include "platform/registry.h"
+#include "common/name_compare.h"
+#include "platform/portable/registry_roots.h"
+#include "settings/slot_key_path.h"
 
 namespace zu::platform {
 
@@ -16,17 +19,9 @@ struct PortableRegistryKey {
 
 namespace {
 
-std::string Upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
-bool SamePath(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
+bool SameName(std::string_view a, std::string_view b) { return CompareNameNoCase(a, b) == 0; }
 
 std::shared_ptr<const RegistryStore> installed = std::make_shared<RegistryStore>();
-std::atomic<uint64_t> opens{0}, enumerations{0}, closes{0};
 
 PortableRegistryKey localMachine{nullptr, nullptr, "HKEY_LOCAL_MACHINE"};
 
@@ -35,21 +30,15 @@ PortableRegistryKey localMachine{nullptr, nullptr, "HKEY_LOCAL_MACHINE"};
 std::string RegistryStore::NormalizePath(const std::string& path) {
   std::string p = path;
   while (!p.empty() && p.back() == '\\') p.pop_back();
-  static const char* const kShort[][2] = {{"HKLM", "HKEY_LOCAL_MACHINE"},
-                                          {"HKCU", "HKEY_CURRENT_USER"},
-                                          {"HKCR", "HKEY_CLASSES_ROOT"},
-                                          {"HKU", "HKEY_USERS"}};
-  const std::string head = Upper(p.substr(0, p.find('\\')));
-  for (const auto& pair : kShort) {
-    if (head == pair[0]) return pair[1] + p.substr(head.size());
-  }
-  return p;
+  const size_t rootEnd = std::min(p.find('\\'), p.size());
+  const char* root = FullRootName(std::string_view(p).substr(0, rootEnd));
+  return root == nullptr ? p : root + p.substr(rootEnd);
 }
 
 RegistryKeyData* RegistryStore::Find(const std::string& path) {
   const std::string p = NormalizePath(path);
   for (RegistryKeyData& k : keys_) {
-    if (SamePath(k.path, p)) return &k;
+    if (SameName(k.path, p)) return &k;
   }
   return nullptr;
 }
@@ -67,7 +56,7 @@ void RegistryStore::SetValue(const std::string& path, const std::string& name, u
   CreateKey(path);
   RegistryKeyData* key = Find(path);
   for (RegistryValue& v : key->values) {
-    if (SamePath(v.name, name)) {
+    if (SameName(v.name, name)) {
       v.type = type;
       v.data = std::move(data);
       return;
@@ -82,36 +71,30 @@ void RegistryStore::SetDword(const std::string& path, const std::string& name, u
             static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)});
 }
 
-void RegistryStore::SetString(const std::string& path, const std::string& name,
-                              const std::string& text) {
-  std::vector<uint8_t> data(text.begin(), text.end());
-  data.push_back(0);
-  SetValue(path, name, kRegSz, std::move(data));
-}
-
 void RegistryStore::DeleteValue(const std::string& path, const std::string& name) {
   RegistryKeyData* key = Find(path);
   if (key == nullptr) return;
   auto& values = key->values;
   values.erase(std::remove_if(values.begin(), values.end(),
-                              [&](const RegistryValue& v) { return SamePath(v.name, name); }),
+                              [&](const RegistryValue& v) { return SameName(v.name, name); }),
                values.end());
 }
 
 void RegistryStore::DeleteKey(const std::string& path) {
-  const std::string p = Upper(NormalizePath(path));
-  keys_.erase(std::remove_if(keys_.begin(), keys_.end(),
-                             [&](const RegistryKeyData& k) {
-                               const std::string u = Upper(k.path);
-                               return u == p || u.rfind(p + "\\", 0) == 0;
-                             }),
-              keys_.end());
+  const std::string p = NormalizePath(path);
+  const auto atOrBelow = [&](const RegistryKeyData& k) {
+    if (SameName(k.path, p)) return true;
+    return k.path.size() > p.size() && k.path[p.size()] == '\\' &&
+           SameName(std::string_view(k.path).substr(0, p.size()), p);
+  };
+  keys_.erase(std::remove_if(keys_.begin(), keys_.end(), atOrBelow), keys_.end());
 }
 
 std::string SlotStorePath(uint32_t slot) {
-  return "HKEY_LOCAL_MACHINE\\SOFTWARE\\ZRV\\MORVANE\\PELIX\\" + std::to_string(slot);
+  char path[kKeyPathCapacity];
+  BuildSlotKeyPath(slot, path);
+  return std::string("HKEY_LOCAL_MACHINE\\") + path;
 }
-
 void InstallRegistryStore(const RegistryStore& store) {
   std::atomic_store(&installed,
                     std::shared_ptr<const RegistryStore>(std::make_shared<RegistryStore>(store)));
@@ -121,12 +104,9 @@ std::shared_ptr<const RegistryStore> InstalledRegistryStore() {
   return std::atomic_load(&installed);
 }
 
-RegistryCallCounts RegistryCalls() { return {opens.load(), enumerations.load(), closes.load()}; }
+RegistryKey StoreLocalMachine() { return &localMachine; }
 
-RegistryKey RegistryLocalMachine() { return &localMachine; }
-
-int32_t RegistryOpenKeyForReading(RegistryKey root, const char* path, RegistryKey* key) {
-  ++opens;
+int32_t StoreOpenKey(RegistryKey root, const char* path, RegistryKey* key) {
   if (root == nullptr || root->rootName.empty()) return kRegistryFileNotFound;
   std::shared_ptr<const RegistryStore> store = InstalledRegistryStore();
   const RegistryKeyData* found = store->FindKey(root->rootName + "\\" + path);
@@ -135,9 +115,8 @@ int32_t RegistryOpenKeyForReading(RegistryKey root, const char* path, RegistryKe
   return kRegistrySuccess;
 }
 
-int32_t RegistryEnumValue(RegistryKey key, uint32_t index, char* name, uint32_t* nameCapacity,
-                          uint32_t* type, uint8_t* data, uint32_t* dataCapacity) {
-  ++enumerations;
+int32_t StoreEnumValue(RegistryKey key, uint32_t index, char* name, uint32_t* nameCapacity,
+                       uint32_t* type, uint8_t* data, uint32_t* dataCapacity) {
   if (key == nullptr || key->key == nullptr) return 6;  // ERROR_INVALID_HANDLE
   if (index >= key->key->values.size()) return kRegistryNoMoreItems;
   const RegistryValue& v = key->key->values[index];
@@ -153,8 +132,7 @@ int32_t RegistryEnumValue(RegistryKey key, uint32_t index, char* name, uint32_t*
   return kRegistrySuccess;
 }
 
-void RegistryCloseKey(RegistryKey key) {
-  ++closes;
+void StoreCloseKey(RegistryKey key) {
   if (key != &localMachine) delete key;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/registry.h"
+
 namespace zu::platform {
 
 constexpr uint32_t kRegNone = 0;
@@ -30,13 +32,13 @@ struct RegistryKeyData {
 
 class RegistryStore {
  public:
-  // Paths name the root first ("HKEY_LOCAL_MACHINE\..." or "HKLM\..."). Setting a value
+  // Paths name the root first, in full or short ("HKEY_LOCAL_MACHINE\..." or "HKLM\...",
+  // platform/portable/registry_roots.h). Setting a value
   // creates its key; setting an existing name replaces its data in place.
   void CreateKey(const std::string& path);
   void SetValue(const std::string& path, const std::string& name, uint32_t type,
                 std::vector<uint8_t> data);
   void SetDword(const std::string& path, const std::string& name, uint32_t value);
-  void SetString(const std::string& path, const std::string& name, const std::string& text);
   void DeleteValue(const std::string& path, const std::string& name);
   // Deletes the key and every key below it.
   void DeleteKey(const std::string& path);
@@ -44,7 +46,8 @@ class RegistryStore {
   const RegistryKeyData* FindKey(const std::string& path) const;
   const std::vector<RegistryKeyData>& keys() const { return keys_; }
 
-  // The root spelled out ("HKLM\A" becomes "HKEY_LOCAL_MACHINE\A"), without trailing '\'.
+  // The root spelled out in full ("HKLM\A" and "hkey_local_machine\A" become
+  // "HKEY_LOCAL_MACHINE\A"), without trailing '\'.
   static std::string NormalizePath(const std::string& path);
 
  private:
@@ -60,12 +63,12 @@ std::string SlotStorePath(uint32_t slot);
 void InstallRegistryStore(const RegistryStore& store);
 std::shared_ptr<const RegistryStore> InstalledRegistryStore();
 
-// Counts of the seam's calls, for tests.
-struct RegistryCallCounts {
-  uint64_t opens;
-  uint64_t enumerations;
-  uint64_t closes;
-};
-RegistryCallCounts RegistryCalls();
+// The registry seam (platform/registry.h) answered from the installed store. The portable
+// platform's seam forwards to these; a test build's seam counts the calls first.
+RegistryKey StoreLocalMachine();
+int32_t StoreOpenKey(RegistryKey root, const char* path, RegistryKey* key);
+int32_t StoreEnumValue(RegistryKey key, uint32_t index, char* name, uint32_t* nameCapacity,
+                       uint32_t* type, uint8_t* data, uint32_t* dataCapacity);
+void StoreCloseKey(RegistryKey key);
 
 }  // namespace zu::platform

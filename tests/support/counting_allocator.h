@@ -1,10 +1,11 @@
 #pragma once
-// Test controls of the portable zero-filled block allocator.
+// The block allocator of the test builds: zero-filled blocks as in the portable platform, counted,
+// with failure injection and a per-thread event log.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace zu::platform {
+namespace zu::testing {
 
 struct BlockEvent {
   bool allocated;  // false: freed
@@ -22,7 +23,4 @@ void FailNthAllocation(uint64_t n);
 std::vector<BlockEvent>& BlockEventLog();
 void RecordBlockEvents(bool on);  // also clears the log
 
-// Requests above this size fail, as they would in a 32-bit process.
-constexpr uint32_t kLargestBlock = 512u << 20;
-
-}  // namespace zu::platform
+}  // namespace zu::testing

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace zu {
+
+constexpr size_t kKeyPathCapacity = 260;
+
+// "SOFTWARE\ZRV\MORVANE\PELIX\<slot>", the slot's key under HKEY_LOCAL_MACHINE, with its
+// terminating zero. The only place that spells the path: the driver and the portable store's
+// slot paths both come from here.
+inline void BuildSlotKeyPath(uint32_t slot, char* path, size_t capacity = kKeyPathCapacity) {
+  std::snprintf(path, capacity, "SOFTWARE\\ZRV\\MORVANE\\PELIX\\%u", static_cast<unsigned>(slot));
+}
+
+}  // namespace zu
