@@ -2,7 +2,9 @@
 # host and the package. Included from the top-level CMakeLists.txt instead of the native build.
 enable_language(RC)
 include(cmake/windows_dll.cmake)
-enable_testing()
-add_subdirectory(tests/wine)
-add_subdirectory(tests/wine_kernels)
+if(ZU_BUILD_TESTS)
+  enable_testing()
+  add_subdirectory(tests/wine)
+  add_subdirectory(tests/wine_kernels)
+endif()
 include(cmake/windows_package.cmake)

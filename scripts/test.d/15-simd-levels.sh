@@ -1,7 +1,10 @@
 # The kernel and frame tests once per CPU level that ZUVODIZE_CPU can cap to, on the native
-# build of stage 10: each run uses only the kernels of that level and below.
+# build (the same tree as stage 10, built here when this stage runs alone): each run uses only
+# the kernels of that level and below.
 set -euo pipefail
 cd "$ZU_ROOT"
+cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZU_BUILD_TESTS=ON >/dev/null
+ninja -C build/native -j "$ZU_JOBS" zu_simd_tests zu_tests
 for level in c sse2 ssse3 avx2; do
   echo "--- ZUVODIZE_CPU=$level"
   ZUVODIZE_CPU=$level build/native/tests/zu_simd_tests --gtest_brief=1

@@ -2,7 +2,7 @@
 # kind, or any memcheck error, fails the stage.
 set -euo pipefail
 cd "$ZU_ROOT"
-cmake -S . -B build/d-leaks -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build/d-leaks -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZU_BUILD_TESTS=ON >/dev/null
 ninja -C build/d-leaks -j "$ZU_JOBS" zu_tests
 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=all \
   --suppressions=scripts/valgrind.supp --error-exitcode=1 --quiet \
