@@ -49,6 +49,9 @@ set(ZU_TEST_PLATFORM_SOURCES
   tests/support/test_surface.cpp
 )
 
+# The pixel model that tests and fuzzers compare the driver's bytes with.
+set(ZU_FRAME_MODEL_SOURCES tests/support/frame_model.cpp)
+
 # ZUVODIZE_CPU caps the kernel level of whatever links this (test builds only).
 set(ZU_CPU_LEVEL_ENVIRONMENT_SOURCES tests/support/cpu_level_environment.cpp)
 

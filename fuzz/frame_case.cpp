@@ -49,8 +49,8 @@ int32_t DecodePitch(ByteReader& in, uint64_t rowBytes) {
   return static_cast<int32_t>(mode & 4 ? -magnitude : magnitude);
 }
 
-SurfaceSpec DecodeSurface(ByteReader& in) {
-  SurfaceSpec s{};
+SurfaceLayout DecodeSurface(ByteReader& in) {
+  SurfaceLayout s{};
   s.width = in.Byte() % (kMaxSide + 1);
   s.height = in.Byte() % (kMaxSide + 1);
   s.format = DecodeFormat(in);
@@ -70,7 +70,7 @@ int32_t NearEdge(ByteReader& in, uint32_t side) {
 }
 
 // Mostly rectangles near the surface's edges, sometimes any four signed values.
-Rectangle DecodeRect(ByteReader& in, const SurfaceSpec& surface) {
+Rectangle DecodeRect(ByteReader& in, const SurfaceLayout& surface) {
   switch (in.Byte() % 4) {
     case 0:
       return {0, 0, static_cast<int32_t>(surface.width), static_cast<int32_t>(surface.height)};

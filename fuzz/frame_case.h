@@ -13,7 +13,8 @@ namespace zu::fuzz {
 constexpr uint32_t kMaxSide = 64;
 constexpr uint64_t kMaxSurfaceBytes = 1u << 16;
 
-struct SurfaceSpec {
+// How one surface is made: its size, format, pitch and where its memory starts.
+struct SurfaceLayout {
   uint32_t width;
   uint32_t height;
   platform::MemorySurfaceFormat format;
@@ -30,14 +31,17 @@ enum class ArgumentFault {
   kNullSecondRect
 };
 
-struct FaultSpec {
+// Which platform calls of the frame fail.
+struct FaultPlan {
   bool describe[2];
   bool pixelFormat[2];
   bool lock[2];
   uint32_t failAllocation;  // 0: none; 1 or 2: that allocation of the frame fails
 };
 
-struct SettingsSpec {
+// The slot's settings, and whether they reach it through the registry and initialisation or are
+// written into the slot table directly.
+struct SettingsChoice {
   bool viaRegistry;
   bool present[3];  // registry only: RedLeft, OtherGreen, AnaglyphType written
   uint32_t redLeft;
@@ -51,10 +55,10 @@ struct FrameCase {
   uint32_t slot;
   uint32_t hostValue;
   ArgumentFault argumentFault;
-  SurfaceSpec surfaces[2];
+  SurfaceLayout surfaces[2];
   Rectangle rects[2];
-  SettingsSpec settings;
-  FaultSpec faults;
+  SettingsChoice settings;
+  FaultPlan faults;
   uint32_t fillSeed;
   uint32_t cpuLevel;  // the cap on the row kernels' instruction set, 0 (C) to 3 (AVX2)
 };

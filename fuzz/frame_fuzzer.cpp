@@ -17,13 +17,13 @@
 #include "fuzz/composed_area.h"
 #include "fuzz/expected_status.h"
 #include "fuzz/frame_case.h"
-#include "fuzz/reference_compose.h"
 #include "fuzz/require.h"
 #include "platform/portable/block_limit.h"
 #include "platform/portable/memory_surface.h"
 #include "platform/portable/registry_store.h"
 #include "tests/support/counting_allocator.h"
 #include "tests/support/cpu_level_environment.h"
+#include "tests/support/frame_model.h"
 #include "tests/support/report_capture.h"
 #include "tests/support/test_surface.h"
 
@@ -38,7 +38,7 @@ constexpr int kMaxFramesPerInput = 4;
 
 // Any content will do as long as a stray write is likely to change a byte; xorshift is much
 // faster than the surface's own FillRandom for the larger surfaces.
-std::unique_ptr<TestSurface> MakeSurface(const SurfaceSpec& s, uint32_t seed) {
+std::unique_ptr<TestSurface> MakeSurface(const SurfaceLayout& s, uint32_t seed) {
   auto surface = std::make_unique<TestSurface>(s.width, s.height, s.format, s.pitch, s.baseOffset);
   uint64_t state = 0x9E3779B97F4A7C15u ^ seed;
   uint8_t* memory = surface->memory();
@@ -53,7 +53,7 @@ std::unique_ptr<TestSurface> MakeSurface(const SurfaceSpec& s, uint32_t seed) {
 
 void ApplySettings(const FrameCase& c) {
   if (c.slot >= kSlotCount) return;
-  const SettingsSpec& s = c.settings;
+  const SettingsChoice& s = c.settings;
   const uint32_t values[3] = {s.redLeft, s.otherGreen, s.anaglyphType};
   if (!s.viaRegistry) {
     SlotTable[c.slot].redLeft = values[0];
@@ -74,7 +74,7 @@ void ApplySettings(const FrameCase& c) {
   ZU_REQUIRE(slot.anaglyphType == (s.present[2] ? values[2] : 0));
 }
 
-void InjectFaults(const FaultSpec& f, TestSurface& first, TestSurface& second) {
+void InjectFaults(const FaultPlan& f, TestSurface& first, TestSurface& second) {
   first.failDescribe = f.describe[0];
   first.failPixelFormat = f.pixelFormat[0];
   first.failLock = f.lock[0];
@@ -251,14 +251,11 @@ void RunFrame(const FrameCase& c) {
   // The bytes themselves, from the composers' rules written again on copies of the memory.
   std::vector<uint8_t> expected = firstBefore;
   std::vector<uint8_t> secondCopy = secondBefore;
-  const ReferenceView firstView{&expected, first->topLeft() - first->memory(),
-                                reinterpret_cast<uintptr_t>(first->memory()), first->pitch(),
-                                firstRect};
-  const ReferenceView secondView{
-      c.sameObject ? &expected : &secondCopy, second->topLeft() - second->memory(),
-      reinterpret_cast<uintptr_t>(second->memory()), second->pitch(), secondRect};
   const SlotState& settings = SlotTable[c.slot];
-  ReferenceCompose(firstView, secondView, code, {type, settings.redLeft, settings.otherGreen});
+  testing::ModelCompose(
+      testing::ModelViewOf(*first, expected, firstRect),
+      testing::ModelViewOf(*second, c.sameObject ? expected : secondCopy, secondRect), code,
+      {type, settings.redLeft, settings.otherGreen});
   ZU_REQUIRE(expected == firstAfter);
 
   // The C row kernels are the reference: the same frame through them gives the same bytes.

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 
-#include "pixel_models.h"
 #include "test_support.h"
+#include "tests/support/frame_model.h"
+#include "tests/support/pixel_model.h"
 
 namespace zu::testing {
 namespace {
@@ -19,24 +20,13 @@ Status Compose(uint32_t slot, MemorySurface& a, const Rectangle& ra, MemorySurfa
                             redLeft);
 }
 
-// The first surface's memory as it must be after composing two views in different memory.
+// The first surface's memory as the frame model leaves it; `b` may be `a`.
 std::vector<uint8_t> Expected(MemorySurface& a, const Rectangle& ra, MemorySurface& b,
                               const Rectangle& rb, uint32_t code, bool redLeft) {
-  std::vector<uint8_t> out = a.Snapshot();
-  const uint32_t bytes = BytesPerPixel(code);
-  const int64_t aTop = a.topLeft() - a.memory(), bTop = b.topLeft() - b.memory();
-  const int32_t w = std::min(ra.right - ra.left, rb.right - rb.left);
-  const int32_t h = std::min(ra.bottom - ra.top, rb.bottom - rb.top);
-  for (int32_t y = 0; y < h; ++y) {
-    for (int32_t x = 0; x < w; ++x) {
-      const int64_t pa = aTop + PixelOffset(bytes, a.pitch(), ra, x, y, false);
-      const int64_t pb = bTop + PixelOffset(bytes, b.pitch(), rb, x, y, false);
-      StorePixel(&out[pa], bytes,
-                 ChannelMaskPixel(code, LoadPixel(a.memory() + pa, bytes),
-                                  LoadPixel(b.memory() + pb, bytes), redLeft));
-    }
-  }
-  return out;
+  std::vector<uint8_t> first = a.Snapshot(), second = b.Snapshot();
+  ModelCompose(ModelViewOf(a, first, ra), ModelViewOf(b, &a == &b ? first : second, rb), code,
+               {0, redLeft ? 1u : 0u, 0});
+  return first;
 }
 
 class ChannelMaskTest : public DriverTest {};
@@ -253,12 +243,11 @@ TEST_F(ChannelMaskTest, WantedStagingSizes) {
     uint32_t bytes;
     uint64_t size;
   };
+  // The last: 0x7FFFFFFF pixels of 4 bytes are 8589934588 bytes, rounded up to a multiple of 12.
   const Case cases[] = {
-      {640, 2, 1284}, {800, 2, 1608}, {7, 2, 24},
-      {5, 2, 12},     {6, 2, 12},     {1, 2, 12},
-      {0, 2, 0},      {4, 3, 12},     {5, 3, 24},
-      {640, 3, 1920}, {3, 4, 12},     {4, 4, 24},
-      {640, 1, 648},  {-5, 2, 0},     {0x7FFFFFFF, 4, (0x7FFFFFFFull * 4 + 11) / 12 * 12}};
+      {640, 2, 1284}, {800, 2, 1608}, {7, 2, 24},    {5, 2, 12}, {6, 2, 12},
+      {1, 2, 12},     {0, 2, 0},      {4, 3, 12},    {5, 3, 24}, {640, 3, 1920},
+      {3, 4, 12},     {4, 4, 24},     {640, 1, 648}, {-5, 2, 0}, {0x7FFFFFFF, 4, 8589934596}};
   for (const Case& c : cases) {
     EXPECT_EQ(WantedStagingSize(c.width, c.bytes), c.size) << c.width << " x " << c.bytes;
   }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "driver/hooks.h"
-#include "pixel_models.h"
 #include "test_support.h"
+#include "tests/support/pixel_model.h"
 
 namespace zu::testing {
 namespace {

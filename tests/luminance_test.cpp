@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "pixel_models.h"
 #include "test_support.h"
+#include "tests/support/pixel_model.h"
 
 namespace zu::testing {
 namespace {

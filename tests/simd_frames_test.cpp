@@ -14,10 +14,10 @@
 #include "compose/kernel_choice.h"
 #include "compose/luminance.h"
 #include "driver/hooks.h"
-#include "pixel_models.h"
 #include "row_kernel_variants.h"
 #include "test_support.h"
 #include "tests/support/cpu_level_environment.h"
+#include "tests/support/pixel_model.h"
 
 namespace zu::testing {
 namespace {

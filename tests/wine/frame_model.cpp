@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tests/pixel_models.h"
+#include "tests/support/pixel_model.h"
 
 namespace wine_tests {
 

@@ -1,6 +1,7 @@
 #pragma once
-// Pixel-at-a-time models of both compositions, written from the pixel layouts alone, and a
-// helper that applies a model to a copy of a surface. Tests compare the driver's bytes with them.
+// The pixel rules of both compositions, written from the pixel layouts alone and independent of
+// the driver's code. tests/support/frame_model.h builds whole frames from them; the unit tests,
+// the frame fuzzer and the Wine tests compare the driver's bytes with them.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
