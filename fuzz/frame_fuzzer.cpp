@@ -21,6 +21,7 @@
 #include "platform/portable/block_limit.h"
 #include "platform/portable/memory_surface.h"
 #include "platform/portable/registry_store.h"
+#include "settings/slot_key_path.h"
 #include "tests/support/counting_allocator.h"
 #include "tests/support/cpu_level_environment.h"
 #include "tests/support/frame_model.h"
@@ -64,7 +65,7 @@ void ApplySettings(const FrameCase& c) {
   static const char* const kNames[3] = {"RedLeft", "OtherGreen", "AnaglyphType"};
   platform::RegistryStore store;
   for (int i = 0; i < 3; ++i) {
-    if (s.present[i]) store.SetDword(platform::SlotStorePath(c.slot), kNames[i], values[i]);
+    if (s.present[i]) store.SetDword(SlotStorePath(c.slot), kNames[i], values[i]);
   }
   platform::InstallRegistryStore(store);
   ZU_REQUIRE(ZRV_DDPostInitialize(0, c.slot, 1, 1, 1) == RESULT_OK);

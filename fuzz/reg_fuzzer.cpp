@@ -10,6 +10,7 @@
 #include "fuzz/require.h"
 #include "platform/portable/reg_file.h"
 #include "platform/portable/registry_store.h"
+#include "settings/slot_key_path.h"
 
 namespace zu::fuzz {
 
@@ -48,7 +49,7 @@ bool NameMatches(const std::string& stored, const char* wanted) {
 // The first value of that name, in store order, among those that fit the lookup's buffers
 // (79 name characters, 256 data bytes); its first four data bytes, zero where data ends.
 uint32_t ExpectedSetting(const RegistryStore& store, uint32_t slot, const char* wanted) {
-  const platform::RegistryKeyData* key = store.FindKey(platform::SlotStorePath(slot));
+  const platform::RegistryKeyData* key = store.FindKey(SlotStorePath(slot));
   if (key == nullptr) return 0;
   for (const RegistryValue& v : key->values) {
     if (v.name.size() + 1 > 80 || v.data.size() > 256) continue;
@@ -67,7 +68,7 @@ uint32_t ExpectedSetting(const RegistryStore& store, uint32_t slot, const char* 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace zu;
   platform::RegistryStore store;
-  store.SetDword(platform::SlotStorePath(1), "AnaglyphType", 2);
+  store.SetDword(SlotStorePath(1), "AnaglyphType", 2);
   const platform::RegistryStore before = store;
 
   std::string error;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace zu {
 
@@ -12,6 +13,13 @@ constexpr size_t kKeyPathCapacity = 260;
 // slot paths both come from here.
 inline void BuildSlotKeyPath(uint32_t slot, char* path, size_t capacity = kKeyPathCapacity) {
   std::snprintf(path, capacity, "SOFTWARE\\ZRV\\MORVANE\\PELIX\\%u", static_cast<unsigned>(slot));
+}
+
+// The same key as a full path with its root, as the portable registry store names keys.
+inline std::string SlotStorePath(uint32_t slot) {
+  char path[kKeyPathCapacity];
+  BuildSlotKeyPath(slot, path);
+  return std::string("HKEY_LOCAL_MACHINE\\") + path;
 }
 
 }  // namespace zu

@@ -10,6 +10,7 @@
 
 #include "driver/hooks.h"
 #include "platform/portable/registry_store.h"
+#include "settings/slot_key_path.h"
 #include "test_support.h"
 
 namespace zu::testing {
@@ -95,9 +96,9 @@ class ConcurrencyTest : public DriverTest {
     RecordBlockEvents(false);
     platform::RegistryStore store;
     for (uint32_t slot = 0; slot < kSlotCount; ++slot) {
-      store.SetDword(platform::SlotStorePath(slot), "AnaglyphType", slot % 3);
-      store.SetDword(platform::SlotStorePath(slot), "RedLeft", slot & 1);
-      store.SetDword(platform::SlotStorePath(slot), "OtherGreen", slot >> 1);
+      store.SetDword(SlotStorePath(slot), "AnaglyphType", slot % 3);
+      store.SetDword(SlotStorePath(slot), "RedLeft", slot & 1);
+      store.SetDword(SlotStorePath(slot), "OtherGreen", slot >> 1);
     }
     platform::InstallRegistryStore(store);
   }

@@ -5,6 +5,7 @@
 
 #include "driver/hooks.h"
 #include "platform/portable/registry_store.h"
+#include "settings/slot_key_path.h"
 #include "test_support.h"
 #include "tests/support/registry_calls.h"
 
@@ -29,9 +30,9 @@ class LifecycleHooksTest : public testing::DriverTest {
   }
   static void Install(uint32_t slot, uint32_t redLeft, uint32_t otherGreen, uint32_t type) {
     RegistryStore store;
-    store.SetDword(platform::SlotStorePath(slot), "RedLeft", redLeft);
-    store.SetDword(platform::SlotStorePath(slot), "OtherGreen", otherGreen);
-    store.SetDword(platform::SlotStorePath(slot), "AnaglyphType", type);
+    store.SetDword(SlotStorePath(slot), "RedLeft", redLeft);
+    store.SetDword(SlotStorePath(slot), "OtherGreen", otherGreen);
+    store.SetDword(SlotStorePath(slot), "AnaglyphType", type);
     platform::InstallRegistryStore(store);
   }
   // A channel-mask frame on the slot, so that it holds both staging buffers.
@@ -103,8 +104,8 @@ TEST_F(LifecycleHooksTest, MissingKeyOrDeletedValueResetsToZero) {
   ASSERT_EQ(SlotTable[0].anaglyphType, 2u);
 
   RegistryStore store;
-  store.SetDword(platform::SlotStorePath(0), "RedLeft", 1);
-  store.SetDword(platform::SlotStorePath(0), "OtherGreen", 1);
+  store.SetDword(SlotStorePath(0), "RedLeft", 1);
+  store.SetDword(SlotStorePath(0), "OtherGreen", 1);
   platform::InstallRegistryStore(store);
   EXPECT_EQ(ZRV_DDPostInitialize(0, 0, 1, 1, 1), RESULT_OK);
   EXPECT_EQ(SlotTable[0].redLeft, 1u);

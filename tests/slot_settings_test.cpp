@@ -110,10 +110,9 @@ TEST_F(SlotSettingsTest, LookupOverTheStore) {
     SCOPED_TRACE(c.name);
     RegistryStore store;
     // A neighbouring slot whose values must not be seen.
-    store.SetDword(platform::SlotStorePath(1), c.wanted, 0x11111111);
-    if (c.keyExists) store.CreateKey(platform::SlotStorePath(0));
-    for (const Value& v : c.values)
-      store.SetValue(platform::SlotStorePath(0), v.name, v.type, v.data);
+    store.SetDword(SlotStorePath(1), c.wanted, 0x11111111);
+    if (c.keyExists) store.CreateKey(SlotStorePath(0));
+    for (const Value& v : c.values) store.SetValue(SlotStorePath(0), v.name, v.type, v.data);
     platform::InstallRegistryStore(store);
 
     uint32_t setting = 0x99999999;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/portable/reg_file.h"
+#include "settings/slot_key_path.h"
 #include "tool/arguments.h"
 #include "tool/commands.h"
 #include "tool/driver_run.h"
@@ -124,9 +125,9 @@ int RunCompose(const std::vector<std::string>& args) {
     store = StoreWithSettings(options.slot, options.flags);
   } else if (!platform::ApplyRegFile(options.settingsFile, store, &problem)) {
     return Fail(problem, kExitBadInput);
-  } else if (store.FindKey(platform::SlotStorePath(options.slot)) == nullptr) {
+  } else if (store.FindKey(SlotStorePath(options.slot)) == nullptr) {
     std::printf("zuvodize: %s: no key %s: every setting of slot %u reads 0\n",
-                options.settingsFile.c_str(), platform::SlotStorePath(options.slot).c_str(),
+                options.settingsFile.c_str(), SlotStorePath(options.slot).c_str(),
                 static_cast<unsigned>(options.slot));
   }
 

@@ -1,10 +1,12 @@
 #include "tool/settings.h"
 
+#include "settings/slot_key_path.h"
+
 namespace zu::tool {
 
 platform::RegistryStore StoreWithSettings(uint32_t slot, const SlotSettings& settings) {
   platform::RegistryStore store;
-  const std::string path = platform::SlotStorePath(slot);
+  const std::string path = SlotStorePath(slot);
   store.SetDword(path, "AnaglyphType", settings.anaglyphType);
   store.SetDword(path, "RedLeft", settings.redLeft);
   store.SetDword(path, "OtherGreen", settings.otherGreen);

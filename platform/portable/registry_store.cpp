@@ -7,7 +7,6 @@
 
 #include "common/name_compare.h"
 #include "platform/portable/registry_roots.h"
-#include "settings/slot_key_path.h"
 
 namespace zu::platform {
 
@@ -88,12 +87,6 @@ void RegistryStore::DeleteKey(const std::string& path) {
            SameName(std::string_view(k.path).substr(0, p.size()), p);
   };
   keys_.erase(std::remove_if(keys_.begin(), keys_.end(), atOrBelow), keys_.end());
-}
-
-std::string SlotStorePath(uint32_t slot) {
-  char path[kKeyPathCapacity];
-  BuildSlotKeyPath(slot, path);
-  return std::string("HKEY_LOCAL_MACHINE\\") + path;
 }
 void InstallRegistryStore(const RegistryStore& store) {
   std::atomic_store(&installed,

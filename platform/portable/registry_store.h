@@ -55,9 +55,6 @@ class RegistryStore {
   std::vector<RegistryKeyData> keys_;
 };
 
-// The slot key path under HKEY_LOCAL_MACHINE, as a store path.
-std::string SlotStorePath(uint32_t slot);
-
 // Installs a copy for the process (an empty store when never called). Keys opened before keep
 // reading the store they were opened on.
 void InstallRegistryStore(const RegistryStore& store);
