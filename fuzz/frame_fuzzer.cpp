@@ -249,7 +249,7 @@ void RunFrame(const FrameCase& c) {
     ZU_REQUIRE(firstAfter[i] == firstBefore[i] || writable[i]);
   }
 
-  // The bytes themselves, from the composers' rules written again on copies of the memory.
+  // The bytes themselves: the frame model, from the pixel rules alone, on copies of the memory.
   std::vector<uint8_t> expected = firstBefore;
   std::vector<uint8_t> secondCopy = secondBefore;
   const SlotState& settings = SlotTable[c.slot];

@@ -20,13 +20,9 @@ Status Compose(uint32_t slot, MemorySurface& a, const Rectangle& ra, MemorySurfa
                             redLeft);
 }
 
-// The first surface's memory as the frame model leaves it; `b` may be `a`.
 std::vector<uint8_t> Expected(MemorySurface& a, const Rectangle& ra, MemorySurface& b,
                               const Rectangle& rb, uint32_t code, bool redLeft) {
-  std::vector<uint8_t> first = a.Snapshot(), second = b.Snapshot();
-  ModelCompose(ModelViewOf(a, first, ra), ModelViewOf(b, &a == &b ? first : second, rb), code,
-               {0, redLeft ? 1u : 0u, 0});
-  return first;
+  return ModelFirstSurface(a, ra, b, rb, code, {0, redLeft ? 1u : 0u, 0});
 }
 
 class ChannelMaskTest : public DriverTest {};

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "test_support.h"
+#include "tests/support/frame_model.h"
 #include "tests/support/pixel_model.h"
 
 namespace zu::testing {
@@ -86,23 +87,9 @@ TEST(LuminanceTest, MatchesThePixelModel) {
         MemorySurface b(g.width, g.height, platform::FormatForCode(code), g.secondPitch, 0);
         a.FillRandom(seed++);
         b.FillRandom(seed++);
-        const uint32_t bytes = BytesPerPixel(code);
-        const bool even = code == 15 || code == 16;
-        std::vector<uint8_t> expected = a.Snapshot();
-        const int64_t aTop = a.topLeft() - a.memory(), bTop = b.topLeft() - b.memory();
-        const int32_t w =
-            std::min(g.firstRect.right - g.firstRect.left, g.secondRect.right - g.secondRect.left);
-        const int32_t h =
-            std::min(g.firstRect.bottom - g.firstRect.top, g.secondRect.bottom - g.secondRect.top);
-        for (int32_t y = 0; y < h; ++y) {
-          for (int32_t x = 0; x < w; ++x) {
-            const int64_t pa = aTop + PixelOffset(bytes, a.pitch(), g.firstRect, x, y, even);
-            const int64_t pb = bTop + PixelOffset(bytes, b.pitch(), g.secondRect, x, y, even);
-            const uint32_t written = LuminancePixel(code, LoadPixel(&expected[pa], bytes),
-                                                    LoadPixel(b.memory() + pb, bytes), o);
-            StorePixel(&expected[pa], code == 32 ? 3 : bytes, written);
-          }
-        }
+        const std::vector<uint8_t> expected =
+            ModelFirstSurface(a, g.firstRect, b, g.secondRect, code,
+                              {o.cyan ? 1u : 2u, o.redLeft ? 1u : 0u, o.otherGreen ? 1u : 0u});
         const std::vector<uint8_t> secondBefore = b.Snapshot();
         ASSERT_EQ(Compose(a, g.firstRect, b, g.secondRect, code, o), RESULT_OK);
         EXPECT_TRUE(a.Snapshot() == expected);

@@ -69,6 +69,16 @@ ModelView ModelViewOf(platform::MemorySurface& surface, std::vector<uint8_t>& co
           reinterpret_cast<uintptr_t>(surface.topLeft()), surface.pitch(), rect};
 }
 
+std::vector<uint8_t> ModelFirstSurface(platform::MemorySurface& first, const Rectangle& firstRect,
+                                       platform::MemorySurface& second, const Rectangle& secondRect,
+                                       uint32_t code, const ModelSettings& settings) {
+  std::vector<uint8_t> firstCopy = first.Snapshot(), secondCopy = second.Snapshot();
+  ModelCompose(ModelViewOf(first, firstCopy, firstRect),
+               ModelViewOf(second, &first == &second ? firstCopy : secondCopy, secondRect), code,
+               settings);
+  return firstCopy;
+}
+
 void ModelCompose(const ModelView& first, const ModelView& second, uint32_t code,
                   const ModelSettings& settings) {
   if (code != 15 && code != 16 && code != 24 && code != 32) return;

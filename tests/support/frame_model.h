@@ -31,6 +31,12 @@ struct ModelSettings {
 ModelView ModelViewOf(platform::MemorySurface& surface, std::vector<uint8_t>& copy,
                       const Rectangle& rect);
 
+// The first surface's memory as the frame model leaves it after composing `firstRect` of `first`
+// with `secondRect` of `second`; `second` may be `first`.
+std::vector<uint8_t> ModelFirstSurface(platform::MemorySurface& first, const Rectangle& firstRect,
+                                       platform::MemorySurface& second, const Rectangle& secondRect,
+                                       uint32_t code, const ModelSettings& settings);
+
 // Composes into first's copy; second.base may lie in the same copy (one object as both views).
 // Only codes 15, 16, 24 and 32 change anything.
 void ModelCompose(const ModelView& first, const ModelView& second, uint32_t code,
