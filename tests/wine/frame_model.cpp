@@ -1,8 +1,6 @@
 #include "tests/wine/frame_model.h"
 
-#include <algorithm>
-
-#include "tests/support/pixel_model.h"
+#include "tests/support/frame_model.h"
 
 namespace wine_tests {
 
@@ -16,27 +14,15 @@ zu::Rectangle ToRectangle(const RECT& r) {
 void ApplyFrameModel(uint8_t* first, int32_t firstPitch, const RECT& firstRect,
                      const uint8_t* second, int32_t secondPitch, const RECT& secondRect,
                      uint32_t code, const SlotSettings& settings) {
-  const zu::Rectangle a = ToRectangle(firstRect), b = ToRectangle(secondRect);
-  const int32_t width = std::min(a.right - a.left, b.right - b.left);
-  const int32_t height = std::min(a.bottom - a.top, b.bottom - b.top);
-  const uint32_t bytes = (code + 7) / 8;
-  const bool luminance = settings.anaglyphType != 0;
-  const bool evenRowStart = luminance && (code == 15 || code == 16);
-  const zu::testing::LuminanceOptions options{settings.redLeft != 0, settings.otherGreen != 0,
-                                              settings.anaglyphType == 1};
-  for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) {
-      uint8_t* p = first + zu::testing::PixelOffset(bytes, firstPitch, a, x, y, evenRowStart);
-      const uint8_t* q =
-          second + zu::testing::PixelOffset(bytes, secondPitch, b, x, y, evenRowStart);
-      const uint32_t f = zu::testing::LoadPixel(p, bytes);
-      const uint32_t s = zu::testing::LoadPixel(q, bytes);
-      const uint32_t out = luminance
-                               ? zu::testing::LuminancePixel(code, f, s, options)
-                               : zu::testing::ChannelMaskPixel(code, f, s, settings.redLeft != 0);
-      zu::testing::StorePixel(p, bytes, out);
-    }
-  }
+  // The copies, like the surfaces, start on 4-byte boundaries: their rows are aligned as the
+  // surfaces' are, which decides the 16-bit rows that are merged in place.
+  const zu::testing::ModelView a{first, reinterpret_cast<uintptr_t>(first), firstPitch,
+                                 ToRectangle(firstRect)};
+  // The model only reads the second view.
+  const zu::testing::ModelView b{const_cast<uint8_t*>(second), reinterpret_cast<uintptr_t>(second),
+                                 secondPitch, ToRectangle(secondRect)};
+  zu::testing::ModelCompose(a, b, code,
+                            {settings.anaglyphType, settings.redLeft, settings.otherGreen});
 }
 
 }  // namespace wine_tests

@@ -1,9 +1,7 @@
 #pragma once
-// What a frame should leave in the first surface's memory, from the pixel rules of
-// tests/support/pixel_model.h applied pixel by pixel in the driver's visiting order (rows from the
-// top, each from the left, both reads before the write). `first` and `second` may be the same
-// buffer. Views that overlap within one row are outside this model (the channel-mask composer's
-// staged rows read both rows before writing any pixel).
+// What a frame should leave in the first surface's memory: the frame model of
+// tests/support/frame_model.h on copies of the surfaces' memory. `first` and `second` may be the
+// same buffer.
 #include <windows.h>
 
 #include <cstdint>
