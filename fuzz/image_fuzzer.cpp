@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz/require.h"
-#include "tool/decode_image.h"
+#include "tool/codec.h"
 #include "tool/image.h"
 #include "tool/mpo.h"
 

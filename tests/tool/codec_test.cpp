@@ -1,12 +1,13 @@
 // PNG and JPEG readers and writers: round trips, the colour types libpng hands over, and
 // damaged or hostile bytes, which must come back as a refusal with a reason, never a crash.
+#include "tool/codec.h"
+
 #include <png.h>
 #include <zlib.h>
 
 #include <random>
 
 #include "tests/tool/tool_test_support.h"
-#include "tool/decode_image.h"
 
 namespace zu::tool {
 namespace {

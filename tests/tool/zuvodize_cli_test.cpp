@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "tests/tool/tool_test_support.h"
-#include "tool/decode_image.h"
+#include "tool/codec.h"
 
 namespace zu::tool {
 namespace {
@@ -100,7 +100,7 @@ TEST_F(ZuvodizeTest, HelpForEveryCommand) {
   }
 }
 
-TEST_F(ZuvodizeTest, UsageErrorsExitTwoWithTheUsageAndWriteNothing) {
+TEST_F(ZuvodizeTest, UsageErrorsExitTwoWithOneLineAndAHintAndWriteNothing) {
   const std::string a = dir.Write("a.png", Png(MakeImage(4, 4)));
   const std::string reg = dir.File("x.reg");
   const std::vector<std::vector<std::string>> cases = {
@@ -109,6 +109,9 @@ TEST_F(ZuvodizeTest, UsageErrorsExitTwoWithTheUsageAndWriteNothing) {
       {"demo", "extra"},
       {"demo", "--out"},
       {"compose"},
+      {"compose", a, a, "-o", "out.gif"},
+      {"compose", a, a, "-o", "out"},
+      {"compose", a, a, "-o", "out.png", "--slot", "-1"},
       {"compose", a, a},
       {"compose", a, a, "-o"},
       {"compose", a, a, a, "-o", "out.png"},
@@ -127,10 +130,19 @@ TEST_F(ZuvodizeTest, UsageErrorsExitTwoWithTheUsageAndWriteNothing) {
     for (const auto& s : args) shown += s + " ";
     const Result r = Run(args);
     EXPECT_EQ(r.status, 2) << shown;
+    const bool known = !args.empty() && (args[0] == "demo" || args[0] == "compose");
+    const std::string command = known ? "zuvodize " + args[0] : "zuvodize";
+    const size_t end = r.err.find('\n');
+    ASSERT_NE(end, std::string::npos) << shown;
     EXPECT_EQ(r.err.rfind("zuvodize: ", 0), 0u) << shown << r.err;
-    EXPECT_NE(r.err.find("usage:"), std::string::npos) << shown;
+    EXPECT_EQ(r.err.substr(end + 1), "see '" + command + " --help'\n") << shown << r.err;
+    EXPECT_EQ(r.out, "") << shown;
   }
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.png"});
+  EXPECT_NE(Run({"compose", a, a, "-o", "x.png", "--slot", "-1"}).err.find("must be 0 to 3"),
+            std::string::npos);
+  EXPECT_NE(Run({"compose", a, a, "-o", "out.gif"}).err.find("must end in .png, .jpg or .jpeg"),
+            std::string::npos);
 }
 
 TEST_F(ZuvodizeTest, ChannelMaskPixelsAreExactInEveryFormat) {
@@ -255,7 +267,8 @@ TEST_F(ZuvodizeTest, MpoComposesLikeItsTwoJpegs) {
     const Result r = Run({"compose", mpo, "-o", out, "--red-left"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadPicture(out).rgb, expected.rgb) << "index " << withIndex;
-    EXPECT_EQ(r.out.find("no MP index") != std::string::npos, !withIndex) << r.out;
+    EXPECT_EQ(r.err.find("no MP index") != std::string::npos, !withIndex) << r.err;
+    EXPECT_EQ(r.out.find("no MP index"), std::string::npos) << r.out;
   }
 }
 
@@ -298,9 +311,9 @@ TEST_F(ZuvodizeTest, ViewsOfDifferentSizesComposeTheirCommonArea) {
   const Result r = Run({"compose", dir.Write("l.png", Png(left)), dir.Write("r.png", Png(right)),
                         "-o", out, "--format", "16"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("differ in size (8x6 and 5x7): composing the common area 5x6"),
+  EXPECT_NE(r.err.find("differ in size (8x6 and 5x7): composing the common area 5x6"),
             std::string::npos)
-      << r.out;
+      << r.err;
   const Image composed = ReadPicture(out);
   ASSERT_EQ(composed.width, 5u);
   ASSERT_EQ(composed.height, 6u);
@@ -354,7 +367,7 @@ TEST_F(ZuvodizeTest, SettingsComeFromTheChosenSlotsKey) {
   // Slot 0 has no key in that file: every setting reads 0, and the tool says so.
   EXPECT_EQ(Compose({l, r, "--settings", reg}).rgb, Compose({l, r}).rgb);
   const Result r0 = Run({"compose", l, r, "-o", "x.png", "--settings", reg});
-  EXPECT_NE(r0.out.find("every setting of slot 0 reads 0"), std::string::npos) << r0.out;
+  EXPECT_NE(r0.err.find("every setting of slot 0 reads 0"), std::string::npos) << r0.err;
 }
 
 TEST_F(ZuvodizeTest, DriverRefusalsExitOneWithTheStatusInHex) {
