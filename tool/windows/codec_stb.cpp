@@ -75,12 +75,10 @@ bool DecodeImage(const uint8_t* data, size_t size, Image* out, std::string* erro
   }
   const int length = static_cast<int>(size);
   int width = 0, height = 0, channels = 0;
-  if (!CheckHeader(stbi_info_from_memory(data, length, &width, &height, &channels), width, height,
-                   kind, error)) {
-    return false;
-  }
-  return TakePixels(stbi_load_from_memory(data, length, &width, &height, &channels, 3), width,
-                    height, kind, out, error);
+  const int header = stbi_info_from_memory(data, length, &width, &height, &channels);
+  if (!CheckHeader(header, width, height, kind, error)) return false;
+  stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 3);
+  return TakePixels(pixels, width, height, kind, out, error);
 }
 
 bool DecodeImageFile(std::FILE* file, PictureKind kind, Image* out, std::string* error) {
@@ -90,12 +88,10 @@ bool DecodeImageFile(std::FILE* file, PictureKind kind, Image* out, std::string*
   }
   int width = 0, height = 0, channels = 0;
   // Reads the header and seeks back to where it started.
-  if (!CheckHeader(stbi_info_from_file(file, &width, &height, &channels), width, height, kind,
-                   error)) {
-    return false;
-  }
-  return TakePixels(stbi_load_from_file(file, &width, &height, &channels, 3), width, height, kind,
-                    out, error);
+  const int header = stbi_info_from_file(file, &width, &height, &channels);
+  if (!CheckHeader(header, width, height, kind, error)) return false;
+  stbi_uc* pixels = stbi_load_from_file(file, &width, &height, &channels, 3);
+  return TakePixels(pixels, width, height, kind, out, error);
 }
 
 bool EncodePng(const Image& image, std::vector<uint8_t>* out, std::string* error) {
