@@ -7,12 +7,24 @@ include(tool/sources.cmake)
 
 # check/show/settings helpers: add your .cpp files here
 set(ZU_WINDOWS_TOOL_SOURCES
+  tool/windows/anaglyph_model.cpp
+  tool/windows/check_case.cpp
   tool/windows/check_command.cpp
+  tool/windows/check_settings.cpp
+  tool/windows/dd_driver.cpp
+  tool/windows/dd_guids.cpp
+  tool/windows/dd_surfaces.cpp
+  tool/windows/pattern_views.cpp
   tool/windows/registry_view.cpp
   tool/windows/settings_command.cpp
   tool/windows/settings_table.cpp
   tool/windows/settings_write.cpp
+  tool/windows/show_block_count.cpp
   tool/windows/show_command.cpp
+  tool/windows/show_loop.cpp
+  tool/windows/show_presenter.cpp
+  tool/windows/show_timing.cpp
+  tool/windows/show_views.cpp
 )
 
 find_path(ZU_STB_INCLUDE_DIR stb_image_write.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH
