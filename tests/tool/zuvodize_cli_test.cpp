@@ -1,6 +1,8 @@
 // The built zuvodize binary end to end: demo, compose in every format and input form, the
 // settings file against the flags, and the refusals with their exit statuses.
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -303,6 +305,101 @@ TEST_F(ZuvodizeTest, BrokenInputExitsTwoWithOneLineAndNoOutputFile) {
   after.push_back("one.jpg");
   std::sort(after.begin(), after.end());
   EXPECT_EQ(dir.Names(), after);
+}
+
+// Inputs are told by their first bytes and their size before they are read: an endless device
+// or a huge sparse file is refused at once, not after a gigabyte of reading.
+TEST_F(ZuvodizeTest, InputsAreRefusedByTheirFirstBytesAndSizeBeforeReading) {
+  const std::string good = dir.Write("good.png", Png(Gradient(8, 8, 1)));
+  const std::string huge = dir.Write("huge.png", Png(Gradient(8, 8, 1)));
+  ASSERT_EQ(::truncate(huge.c_str(), off_t{2} << 30), 0);
+  const std::string hugeJpeg = dir.Write("huge.mpo", Jpeg(Gradient(8, 8, 1)));
+  ASSERT_EQ(::truncate(hugeJpeg.c_str(), off_t{2} << 30), 0);
+  const struct {
+    std::vector<std::string> inputs;
+    std::string message;
+  } cases[] = {
+      {{"/dev/zero", good}, "zuvodize: /dev/zero: not a PNG or JPEG picture\n"},
+      {{good, "/dev/zero"}, "zuvodize: /dev/zero: not a PNG or JPEG picture\n"},
+      {{"/dev/zero"}, "zuvodize: /dev/zero: one picture that is not an MPO file"},
+      {{huge, good},
+       "zuvodize: " + huge + ": file too large (2147483648 bytes; the limit is 1 GiB)"},
+      {{hugeJpeg}, "zuvodize: " + hugeJpeg + ": file too large (2147483648 bytes"},
+      {{huge, "--sbs"}, "zuvodize: " + huge + ": file too large"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"compose"};
+    args.insert(args.end(), c.inputs.begin(), c.inputs.end());
+    args.insert(args.end(), {"-o", "out.png"});
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("out.png")));
+}
+
+// A pipe cannot be read in a stream from its start again; it is read whole and decodes alike.
+TEST_F(ZuvodizeTest, APipeComposesLikeTheFile) {
+  const std::vector<uint8_t> left = Png(Gradient(12, 6, 1));
+  const std::string l = dir.Write("l.png", left), r = dir.Write("r.png", Png(Gradient(12, 6, 3)));
+  const std::string fifo = dir.File("pipe.png");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string writer = "cat " + Quote(l) + " > " + Quote(fifo) + " &";
+  ASSERT_EQ(std::system(writer.c_str()), 0);
+  const Image fromPipe = Compose({fifo, r, "--red-left"});
+  EXPECT_EQ(fromPipe.rgb, Compose({l, r, "--red-left"}).rgb);
+}
+
+TEST_F(ZuvodizeTest, OutputKindFollowsTheName) {
+  const Image left = Gradient(32, 16, 1), right = Gradient(32, 16, 3);
+  const std::string l = dir.Write("l.png", Png(left)), r = dir.Write("r.png", Png(right));
+  const Image png = Compose({l, r, "--type", "1"});
+  for (const std::string name : {"out.jpg", "OUT.JPEG", "out.Jpg"}) {
+    const Result run = Run({"compose", l, r, "--type", "1", "-o", name});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string bytes = Slurp(dir.File(name));
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(bytes.substr(0, 3), "\xFF\xD8\xFF") << name;
+    const Image jpeg = ReadPicture(dir.File(name));
+    ASSERT_EQ(jpeg.rgb.size(), png.rgb.size());
+    for (size_t i = 0; i < png.rgb.size(); ++i) {
+      ASSERT_NEAR(jpeg.rgb[i], png.rgb[i], 16) << name << " at byte " << i;
+    }
+  }
+  ASSERT_EQ(Run({"compose", l, r, "-o", "OUT.PNG"}).status, 0);
+  EXPECT_EQ(Slurp(dir.File("OUT.PNG")).substr(1, 3), "PNG");
+}
+
+// The output replaces what a link points to, not the link, and an existing file keeps its mode.
+TEST_F(ZuvodizeTest, OutputThroughALinkKeepsTheLinkAndTheFilesMode) {
+  const std::string l = dir.Write("l.png", Png(Gradient(4, 4, 1)));
+  const Image expected = Compose({l, l});
+  namespace fs = std::filesystem;
+  fs::create_directory(dir.File("pictures"));
+  const std::string target = dir.Write("pictures/target.png", {'o', 'l', 'd'});
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  fs::create_symlink("pictures/target.png", dir.File("hop.png"));
+  fs::create_symlink("hop.png", dir.File("link.png"));  // a chain of relative links
+  fs::create_symlink("pictures/new.png", dir.File("dangling.png"));
+  for (const std::string link : {"link.png", "dangling.png"}) {
+    const Result r = Run({"compose", l, l, "-o", link});
+    ASSERT_EQ(r.status, 0) << link << ": " << r.err;
+    EXPECT_TRUE(fs::is_symlink(dir.File(link))) << link;
+  }
+  EXPECT_EQ(ReadPicture(target).rgb, expected.rgb);
+  EXPECT_EQ(ReadPicture(dir.File("pictures/new.png")).rgb, expected.rgb);
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(dir.Names(),
+            (std::vector<std::string>{"dangling.png", "hop.png", "l.png", "link.png", "pictures"}));
+  // A folder in the way: refused with its name, and no temporary file is left behind.
+  fs::create_directory(dir.File("folder.png"));
+  const Result r = Run({"compose", l, l, "-o", "folder.png"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.rfind("zuvodize: folder.png: cannot rename", 0), 0u) << r.err;
+  EXPECT_TRUE(fs::is_empty(dir.File("folder.png")));
+  EXPECT_EQ(dir.Names().size(), 6u);
 }
 
 TEST_F(ZuvodizeTest, ViewsOfDifferentSizesComposeTheirCommonArea) {
