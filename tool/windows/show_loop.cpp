@@ -33,7 +33,8 @@ void WindowSize(const ShowOptions& options, uint32_t* width, uint32_t* height) {
 
 struct Tally {
   uint32_t attempted = 0, shown = 0, lost = 0, remade = 0;
-  std::map<uint32_t, uint32_t> refused;  // driver status -> frames
+  std::map<uint32_t, uint32_t> refused;       // driver status -> frames
+  std::map<HRESULT, uint32_t> presentFailed;  // Blt's or Flip's answer -> frames
 };
 
 bool IsLost(HRESULT result) { return result == DDERR_SURFACELOST; }
@@ -122,7 +123,7 @@ int RunShowLoop(const DriverLibrary& driver, const ShowOptions& options) {
       ++tally.shown;
     } else if (IsLost(presented)) {
       going = restore();
-    } else {
+    } else if (tally.presentFailed[presented]++ == 0) {
       std::printf("frame %u: presenting answered %s\n", frame, DescribeHresult(presented).c_str());
     }
     const int64_t next = start + static_cast<int64_t>(tally.attempted) * period;
@@ -149,6 +150,9 @@ int RunShowLoop(const DriverLibrary& driver, const ShowOptions& options) {
   for (const auto& [status, count] : tally.refused) {
     std::printf("%s%u x %s", separator, count, DescribeStatus(status).c_str());
     separator = ", ";
+  }
+  for (const auto& [answer, count] : tally.presentFailed) {
+    std::printf("\nframes not presented: %u x %s", count, DescribeHresult(answer).c_str());
   }
   std::printf("\nsurfaces lost and restored: %u (made again: %u)\n", tally.lost, tally.remade);
   std::printf(

@@ -156,12 +156,21 @@ void Presenter::ReleaseSurfaces() {
 
 HRESULT Presenter::Present() {
   if (fullscreen_) return primary_->Flip(nullptr, DDFLIP_WAIT);
-  RECT target;
-  GetClientRect(window_, &target);
+  // The client area in screen coordinates, cut to the screen: DirectDraw refuses a target that
+  // reaches outside the primary surface, clipper or not.
+  RECT client;
+  GetClientRect(window_, &client);
   POINT corner = {0, 0};
   ClientToScreen(window_, &corner);
-  OffsetRect(&target, corner.x, corner.y);
-  return primary_->Blt(&target, back_, nullptr, DDBLT_WAIT, nullptr);
+  OffsetRect(&client, corner.x, corner.y);
+  DDSURFACEDESC2 screen = EmptyDescription2();
+  primary_->GetSurfaceDesc(&screen);
+  const RECT whole = {0, 0, static_cast<LONG>(screen.dwWidth), static_cast<LONG>(screen.dwHeight)};
+  RECT target;
+  if (!IntersectRect(&target, &client, &whole)) return DD_OK;  // nothing of it is on the screen
+  RECT source = target;
+  OffsetRect(&source, -corner.x, -corner.y);
+  return primary_->Blt(&target, back_, &source, DDBLT_WAIT, nullptr);
 }
 
 HRESULT Presenter::Restore(bool* remade) {
