@@ -39,7 +39,8 @@ constexpr const char* kUsage =
     "  --red-left          RedLeft 1: red from the first (left) view; default: from the second\n"
     "  --other-green       OtherGreen 1: green instead of blue for --type 2\n"
     "  --settings FILE     read the three settings from a .reg file instead (see examples/)\n"
-    "  --slot N            the slot that is initialised and whose key is read; default 0\n"
+    "  --slot N            the slot (0 to 3) that is initialised and whose key is read;\n"
+    "                      default 0\n"
     "\n"
     "output:\n"
     "  -o, --output FILE   the picture to write, PNG or JPEG as its name ends (.png, .jpg,\n"
@@ -49,9 +50,8 @@ constexpr const char* kUsage =
     "\n"
     "With the usual glasses (red filter over the left eye) give --red-left. Views of different\n"
     "sizes compose their common area (the smaller width and the smaller height, from the\n"
-    "top-left corner), as the driver does. Exit status: 0 done, 1 the driver answered a non-zero "
-    "status,\n"
-    "2 unreadable or broken input, or a usage error.\n";
+    "top-left corner), as the driver does. Exit status: 0 done, 1 the driver answered a\n"
+    "non-zero status, 2 unreadable or broken input, or a usage error.\n";
 
 const std::vector<OptionRule> kOptions = {
     {"--help", "-h", false},   {"--output", "-o", true},     {"--type", "", true},
