@@ -31,7 +31,10 @@ constexpr const char* kUsage =
     "  --red-left 0|1     RedLeft: 1 takes red from the first (left) view, for glasses with\n"
     "                     the red filter over the left eye; 0 from the second (right) view\n"
     "  --other-green 0|1  OtherGreen: 1 makes type 2 red/green\n"
-    "  --reset            remove the slot's RedLeft, OtherGreen and AnaglyphType\n";
+    "  --reset            remove the slot's RedLeft, OtherGreen and AnaglyphType\n"
+    "\n"
+    "Exit status: 0 done, 2 bad usage, a bad value or no right to write there (then nothing\n"
+    "is changed).\n";
 
 struct ValueOption {
   const char* option;
@@ -94,8 +97,8 @@ int RunSettings(const std::vector<std::string>& args) {
   uint32_t slot = 0;
   const bool oneSlot = parsed.Has("--slot");
   if (oneSlot && !ParseAtMost(parsed.values.at("--slot"), kSlotCount - 1, &slot)) {
-    return Fail("--slot must be 0, 1, 2 or 3, not '" + parsed.values.at("--slot") +
-                    "'; nothing was changed",
+    return Fail("--slot must be 0, 1, 2 or 3, not '" + parsed.values.at("--slot") + "'" +
+                    (changes.empty() ? "" : "; nothing was changed"),
                 kExitBadInput);
   }
   if (!changes.empty() && !oneSlot) {
