@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ const std::vector<Column> kColumns = {
     {"cyan R", {1, 0, 1}}, {"blue L", {2, 1, 0}}, {"green R", {2, 0, 1}},
 };
 
-constexpr int kCellWidth = 15;
+constexpr size_t kCellWidth = 15;
 
 std::string Cell(const CaseResult& r, uint32_t expectedStatus) {
   if (!r.problem.empty()) return "lock failed";
@@ -69,10 +70,25 @@ void PrintDisplay(IDirectDraw7* dd) {
   }
 }
 
+// Cells padded to one width, the line without trailing blanks.
+void PrintRow(const std::string& memory, const std::string& format,
+              const std::vector<std::string>& cells) {
+  char start[32];
+  std::snprintf(start, sizeof start, "%-15s%-9s", memory.c_str(), format.c_str());
+  std::string line = start;
+  for (const std::string& cell : cells) {
+    line += cell + std::string(kCellWidth - std::min(cell.size(), kCellWidth - 1), ' ');
+  }
+  line.erase(line.find_last_not_of(' ') + 1);
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
 void PrintHeadings(const std::vector<Column>& columns) {
-  std::printf("\n%-15s%-9s", "memory", "format");
-  for (const Column& c : columns) std::printf("%-*s", kCellWidth, c.heading);
+  std::vector<std::string> headings;
+  for (const Column& c : columns) headings.push_back(c.heading);
   std::printf("\n");
+  PrintRow("memory", "format", headings);
 }
 
 void PrintLegend(const std::vector<Column>& columns) {
@@ -127,35 +143,33 @@ int RunCheck(const std::vector<std::string>& args) {
   uint32_t seed = 1;
   for (MemoryKind kind : kKinds) {
     for (uint32_t code : kCodes) {
-      std::printf("%-15s%-9s", MemoryKindName(kind), (std::to_string(code) + " bits").c_str());
+      const std::string format = std::to_string(code) + " bits";
       const CheckSurfaces surfaces(dd, kind, code);
       if (surfaces.created() != DD_OK) {
-        std::printf("not offered by this display (%s)\n",
-                    DescribeHresult(surfaces.created()).c_str());
+        PrintRow(MemoryKindName(kind), format,
+                 {"not offered by this display (" + DescribeHresult(surfaces.created()) + ")"});
         continue;
       }
+      std::vector<std::string> cells;
       for (const Column& column : columns) {
         uint32_t status = 0;
         if (installed) {
           status = driver.PostInitialize(slot);
         } else if (!InitializeWithComposition(driver, slot, column.composition, &status, &error)) {
-          std::printf("\n");
           dd->Release();
           return Fail(error, kExitBadInput);
         }
-        std::string cell;
         if (status != 0) {
-          cell = "init " + DescribeStatus(status).substr(0, DescribeStatus(status).find(' '));
+          cells.push_back("init " +
+                          DescribeStatus(status).substr(0, DescribeStatus(status).find(' ')));
           allRight = false;
-        } else {
-          const CaseResult r = RunCheckCase(driver, slot, surfaces, column.composition, seed++);
-          allRight &= r.ok();
-          cell = Cell(r, ExpectedFrameStatus(column.composition, code));
+          continue;
         }
-        std::printf("%-*s", kCellWidth, cell.c_str());
+        const CaseResult r = RunCheckCase(driver, slot, surfaces, column.composition, seed++);
+        allRight &= r.ok();
+        cells.push_back(Cell(r, ExpectedFrameStatus(column.composition, code)));
       }
-      std::printf("\n");
-      std::fflush(stdout);
+      PrintRow(MemoryKindName(kind), format, cells);
     }
   }
   if (!installed) PrintLegend(columns);
