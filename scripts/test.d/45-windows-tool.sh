@@ -78,6 +78,18 @@ for flags in "${cases[@]}"; do
   echo "same pixels: compose $flags"
 done
 
+echo "--- PNG of every colour type and depth decoded alike"
+for picture in "$ZU_ROOT"/tests/tool/pictures/*.png; do
+  name=$(basename "$picture")
+  cp "$picture" "$name"
+  run compose "$name" "$name" -o windows.png
+  expect 0 "compose $name"
+  "$linux" compose "$name" "$name" -o linux.png >/dev/null
+  "$linux" compose windows.png windows.png -o reencoded.png >/dev/null
+  cmp -s reencoded.png linux.png || fail "$name: decoded unlike the Linux tool"
+  echo "same pixels: $name"
+done
+
 echo "--- JPEG out, overwriting in place"
 run compose pair/left.png pair/right.png --red-left -o out.jpg
 expect 0 "compose -o out.jpg"

@@ -22,26 +22,65 @@ static_assert(STBI_MAX_DIMENSIONS == kMaxImageSide);
 
 const char* KindName(PictureKind kind) { return kind == PictureKind::kPng ? "PNG" : "JPEG"; }
 
-// stb hands back its own allocation; its size is checked first, so nothing over the limits is
-// allocated.
-bool TakePixels(stbi_uc* pixels, int width, int height, PictureKind kind, Image* out,
-                std::string* error) {
-  if (pixels == nullptr) {
-    *error = std::string("bad ") + KindName(kind) + " data: " + stbi_failure_reason();
+bool Refused(PictureKind kind, std::string* error) {
+  *error = std::string("bad ") + KindName(kind) + " data: " + stbi_failure_reason();
+  return false;
+}
+
+// 16 bits to 8 as libpng's png_set_scale_16 does it (rounded), so that both builds of the tool
+// give the same pixels for the same PNG.
+uint8_t ScaleTo8(stbi_us value) {
+  int32_t high = value >> 8;
+  high += (((value & 0xFF) - high + 128) * 65535) >> 24;
+  return static_cast<uint8_t>(high);
+}
+
+// Bytes in memory or a file read from its current position.
+struct Source {
+  const stbi_uc* data = nullptr;
+  int length = 0;
+  std::FILE* file = nullptr;
+
+  // These three read the header and, for a file, seek back to where they started.
+  int Info(int* width, int* height, int* channels) const {
+    return file != nullptr ? stbi_info_from_file(file, width, height, channels)
+                           : stbi_info_from_memory(data, length, width, height, channels);
+  }
+  bool Is16Bit() const {
+    return (file != nullptr ? stbi_is_16_bit_from_file(file)
+                            : stbi_is_16_bit_from_memory(data, length)) != 0;
+  }
+  stbi_uc* Load(int* width, int* height, int* channels) const {
+    return file != nullptr ? stbi_load_from_file(file, width, height, channels, 3)
+                           : stbi_load_from_memory(data, length, width, height, channels, 3);
+  }
+  stbi_us* Load16(int* width, int* height, int* channels) const {
+    return file != nullptr ? stbi_load_from_file_16(file, width, height, channels, 3)
+                           : stbi_load_16_from_memory(data, length, width, height, channels, 3);
+  }
+};
+
+// The size is checked before the pixels are decoded, so nothing over the limits is allocated.
+bool Decode(const Source& source, PictureKind kind, Image* out, std::string* error) {
+  int width = 0, height = 0, channels = 0;
+  if (source.Info(&width, &height, &channels) == 0) return Refused(kind, error);
+  if (!CheckImageSize(static_cast<uint64_t>(width), static_cast<uint64_t>(height), error)) {
     return false;
   }
+  if (kind == PictureKind::kPng && source.Is16Bit()) {
+    stbi_us* samples = source.Load16(&width, &height, &channels);
+    if (samples == nullptr) return Refused(kind, error);
+    *out = MakeImage(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    for (size_t i = 0; i < out->rgb.size(); ++i) out->rgb[i] = ScaleTo8(samples[i]);
+    stbi_image_free(samples);
+    return true;
+  }
+  stbi_uc* pixels = source.Load(&width, &height, &channels);
+  if (pixels == nullptr) return Refused(kind, error);
   *out = MakeImage(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
   std::memcpy(out->rgb.data(), pixels, out->rgb.size());
   stbi_image_free(pixels);
   return true;
-}
-
-bool CheckHeader(int ok, int width, int height, PictureKind kind, std::string* error) {
-  if (ok == 0) {
-    *error = std::string("bad ") + KindName(kind) + " data: " + stbi_failure_reason();
-    return false;
-  }
-  return CheckImageSize(static_cast<uint64_t>(width), static_cast<uint64_t>(height), error);
 }
 
 void AppendBytes(void* context, void* data, int size) {
@@ -73,12 +112,10 @@ bool DecodeImage(const uint8_t* data, size_t size, Image* out, std::string* erro
     *error = "file too large";
     return false;
   }
-  const int length = static_cast<int>(size);
-  int width = 0, height = 0, channels = 0;
-  const int header = stbi_info_from_memory(data, length, &width, &height, &channels);
-  if (!CheckHeader(header, width, height, kind, error)) return false;
-  stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 3);
-  return TakePixels(pixels, width, height, kind, out, error);
+  Source source;
+  source.data = data;
+  source.length = static_cast<int>(size);
+  return Decode(source, kind, out, error);
 }
 
 bool DecodeImageFile(std::FILE* file, PictureKind kind, Image* out, std::string* error) {
@@ -86,12 +123,9 @@ bool DecodeImageFile(std::FILE* file, PictureKind kind, Image* out, std::string*
     *error = "not a PNG or JPEG picture";
     return false;
   }
-  int width = 0, height = 0, channels = 0;
-  // Reads the header and seeks back to where it started.
-  const int header = stbi_info_from_file(file, &width, &height, &channels);
-  if (!CheckHeader(header, width, height, kind, error)) return false;
-  stbi_uc* pixels = stbi_load_from_file(file, &width, &height, &channels, 3);
-  return TakePixels(pixels, width, height, kind, out, error);
+  Source source;
+  source.file = file;
+  return Decode(source, kind, out, error);
 }
 
 bool EncodePng(const Image& image, std::vector<uint8_t>* out, std::string* error) {
