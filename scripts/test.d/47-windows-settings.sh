@@ -41,6 +41,12 @@ tool() {
 driver_reads() { wine "$probe" "$dll" "$1" | tr -d '\r' | sed 's/^slot [0-9]*: //'; }
 registry_now() { reg64 query "$key" /s /reg:32 || true; }
 
+echo "--- a write that fails half-way on a fresh machine leaves no key behind"
+tool settings --slot 0 --type 1 --red-left 1 --registry-fault fail-change-2
+cat "$scratch/err"
+[ "$status" -eq 2 ] || fail "a failed write: status $status"
+if reg64 query 'HKLM\SOFTWARE\ZRV' /reg:32 >/dev/null; then fail "a failed write left keys behind"; fi
+
 echo "--- settings written by zuvodize.exe, and the same values written by reg.exe"
 # Each line: the tool's options, and reg.exe's RedLeft, OtherGreen and AnaglyphType.
 cases=(

@@ -43,6 +43,27 @@ bool PutBack(RegistryView& registry, HKEY key, const std::vector<SlotValueChange
   return all;
 }
 
+// The keys on the way to `path`, itself included, that do not exist yet, outermost first:
+// creating the slot's key creates them all, and putting back removes them again.
+std::vector<std::string> MissingKeys(RegistryView& registry, const std::string& path) {
+  std::vector<std::string> missing;
+  for (size_t end = path.find('\\'); !path.empty(); end = path.find('\\', end + 1)) {
+    const std::string key = path.substr(0, end);
+    HKEY open = nullptr;
+    if (registry.OpenForReading(key, &open) == ERROR_SUCCESS) {
+      registry.Close(open);
+    } else {
+      missing.push_back(key);
+    }
+    if (end == std::string::npos) break;
+  }
+  return missing;
+}
+
+void DeleteKeys(RegistryView& registry, const std::vector<std::string>& keys) {
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) registry.DeleteKey(*key);
+}
+
 }  // namespace
 
 int ChangeSlotValues(RegistryView& registry, uint32_t slot,
@@ -53,6 +74,8 @@ int ChangeSlotValues(RegistryView& registry, uint32_t slot,
   bool removalsOnly = true;
   for (const SlotValueChange& change : changes) removalsOnly &= change.remove;
 
+  const std::vector<std::string> missing =
+      removalsOnly ? std::vector<std::string>() : MissingKeys(registry, path);
   HKEY key = nullptr;
   bool created = false;
   const LONG opened = removalsOnly ? registry.OpenForWriting(path, &key)
@@ -68,7 +91,7 @@ int ChangeSlotValues(RegistryView& registry, uint32_t slot,
     const LONG queried = registry.QueryValue(key, changes[i].name, &earlier[i].value);
     if (queried != ERROR_SUCCESS && queried != ERROR_FILE_NOT_FOUND) {
       registry.Close(key);
-      if (created) registry.DeleteKey(path);
+      if (created) DeleteKeys(registry, missing);
       return Fail("cannot read " + std::string(changes[i].name) + " in " + where + ": " +
                       ErrorText(queried) + "; nothing was changed",
                   kExitBadInput);
@@ -82,7 +105,7 @@ int ChangeSlotValues(RegistryView& registry, uint32_t slot,
     if (result == ERROR_SUCCESS) continue;
     const bool restored = PutBack(registry, key, changes, earlier, i);
     registry.Close(key);
-    if (created && restored) registry.DeleteKey(path);
+    if (created && restored) DeleteKeys(registry, missing);
     return Fail(std::string(changes[i].remove ? "cannot remove " : "cannot set ") +
                     changes[i].name + " in " + where + ": " + ErrorText(result) +
                     (restored ? "; nothing was changed"

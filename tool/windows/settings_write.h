@@ -14,8 +14,8 @@ struct SlotValueChange {
 };
 
 // Opens the slot's key for writing (creating it for a write, not for a removal), then makes
-// the changes. On a failure it puts back what was there, prints one line and returns
-// kExitBadInput; kExitOk otherwise.
+// the changes. On a failure it puts back what was there (removing the keys that it created),
+// prints one line and returns kExitBadInput; kExitOk otherwise.
 int ChangeSlotValues(RegistryView& registry, uint32_t slot,
                      const std::vector<SlotValueChange>& changes);
 
