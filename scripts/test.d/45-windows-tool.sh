@@ -115,10 +115,14 @@ for refusal in "${refusals[@]}"; do
     { cat err >&2; fail "${refusal%%|*}: not one line and the hint"; }
   grep -qF -- "${refusal#*|}" err || { cat err >&2; fail "${refusal%%|*}: wrong message"; }
 done
-for input in huge.png /dev/zero; do
+head -c 100 pair/left.png >cut.png
+head -c 300 out.jpg >cut.jpg
+: >empty.png
+for input in huge.png /dev/zero cut.png cut.jpg empty.png pair; do
   run compose "$input" pair/right.png -o x.png
   expect 2 "compose $input"
-  [ "$(wc -l <err)" -eq 1 ] || { cat err >&2; fail "compose $input: not one line"; }
+  [ "$(wc -l <err)" -eq 1 ] && grep -q "^zuvodize: $input: " err ||
+    { cat err >&2; fail "compose $input: not one line naming the file"; }
   cat err
 done
 [ ! -e x.png ] || fail "a refused compose wrote x.png"

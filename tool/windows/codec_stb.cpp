@@ -22,8 +22,18 @@ static_assert(STBI_MAX_DIMENSIONS == kMaxImageSide);
 
 const char* KindName(PictureKind kind) { return kind == PictureKind::kPng ? "PNG" : "JPEG"; }
 
+// stb keeps one reason, the last that any of its readers set: testing a JPEG for the PNG
+// signature leaves "bad png sig"; a header that no reader takes gives "unknown image type".
 bool Refused(PictureKind kind, std::string* error) {
-  *error = std::string("bad ") + KindName(kind) + " data: " + stbi_failure_reason();
+  const char* given = stbi_failure_reason();
+  std::string reason = given != nullptr ? given : "";
+  if (reason.empty() || reason == "unknown image type" ||
+      (kind == PictureKind::kJpeg && reason.find("png") != std::string::npos)) {
+    reason = "damaged or cut short";
+  } else if (reason == "outofdata") {
+    reason = "cut short";
+  }
+  *error = std::string("bad ") + KindName(kind) + " data: " + reason;
   return false;
 }
 
