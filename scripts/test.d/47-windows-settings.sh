@@ -27,7 +27,6 @@ wineboot -i >/dev/null 2>&1
 reg64() { /usr/lib/wine/wine64 reg "$@" 2>/dev/null | tr -d '\r'; }
 key='HKLM\SOFTWARE\ZRV\MORVANE\PELIX'
 reg64 add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d no3d /f >/dev/null
-wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d no3d /f >/dev/null 2>&1
 
 # Runs the tool; its status, stdout and stderr land in $status, $scratch/out and $scratch/err.
 tool() {
@@ -106,22 +105,21 @@ names=$(reg64 query "$key\\3" /reg:32 | awk 'NF == 3 { print $1 }' | xargs)
 tool settings
 [ "$status" -eq 0 ] || fail "settings: status $status"
 cat "$scratch/out"
-table=$(cat "$scratch/out")
-expect_row() {  # slot block's text, a pattern
-  grep -Eq "$1" <<<"$table" || fail "the table has no line matching '$1'"
+expect_row() {  # slot, a pattern for one of the lines of its block in the table
+  awk -v slot="$1" '/^[0-9]/ { inside = ($1 == slot) } inside' "$scratch/out" | grep -Eq "$2" ||
+    fail "slot $1 has no line matching '$2' in the table"
 }
-expect_row '^2 +RedLeft +REG_BINARY +1 +1 byte, zero-padded to four$'
-expect_row '^ +AnaglyphType +REG_SZ +49 +'
-expect_row '^ +no composition: every frame of the slot fails with status 1 \(AnaglyphType 49\)$'
-expect_row '^3 +RedLeft +REG_BINARY +0 +257 bytes, more than the driver.s 256: passed over$'
-expect_row '^ +AnaglyphType +REG_DWORD +2$'
-expect_row '^ +grey red/blue, red from the second surface$'
+expect_row 2 '^2 +RedLeft +REG_BINARY +1 +1 byte, zero-padded to four$'
+expect_row 2 '^ +AnaglyphType +REG_SZ +49 +'
+expect_row 2 '^ +no composition: every frame of the slot fails with status 1 \(AnaglyphType 49\)$'
+expect_row 3 '^3 +RedLeft +REG_BINARY +0 +257 bytes, more than the driver.s 256: passed over$'
+expect_row 3 '^ +AnaglyphType +REG_DWORD +2$'
+expect_row 3 '^ +grey red/blue, red from the second surface$'
 case "$(driver_reads 2)" in "status 1,"*) ;; *) fail "the driver composed slot 2 with AnaglyphType 49" ;; esac
 tool settings --slot 0 --type 2 --red-left 0 --other-green 0
 [ "$(driver_reads 3)" = "$(driver_reads 0)" ] || fail "the driver reads slot 3 otherwise than the table says"
 
 echo "--- refused: one line on stderr, status 2, nothing changed"
-before=$(registry_now)
 refused=(
   "settings --slot 4 --type 1"
   "settings --slot -1 --type 1"
@@ -136,6 +134,7 @@ refused=(
   "settings --slot 2 --reset --registry-fault fail-change-2"
   "settings --slot 1 --type 1 --red-left 1 --registry-fault fail-change-2"
 )
+# Slot 1 without a key: a failed write must not leave one.
 reg64 delete "$key\\1" /f /reg:32 >/dev/null
 before=$(registry_now)
 for r in "${refused[@]}"; do
