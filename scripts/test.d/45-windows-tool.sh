@@ -1,6 +1,7 @@
 # zuvodize.exe, cross-built like the DLL: it imports only system DLLs, and under Wine (headless,
-# in a throw-away prefix) its help, its usage errors and its refusals behave as on Linux, and
-# compose gives the same pixels as the Linux tool for the same PNG pair.
+# in a throw-away prefix) its help, its usage errors and its refusals behave as on Linux, compose
+# gives the same pixels as the Linux tool for the same PNG pair, and its PNG reader gives
+# libpng's pixels for every colour type and depth.
 set -euo pipefail
 cd "$ZU_ROOT"
 win=build/win32
@@ -106,6 +107,10 @@ refusals=(
   "compose pair/left.png pair/right.png -o x.png --slot -1|--slot must be 0 to 3"
   "compose pair/left.png|no output file given"
   "frobnicate|unknown command 'frobnicate'"
+  "check --bogus|see 'zuvodize check --help'"
+  "show --bogus|see 'zuvodize show --help'"
+  "settings --bogus|see 'zuvodize settings --help'"
+  "demo --bogus|see 'zuvodize demo --help'"
 )
 for refusal in "${refusals[@]}"; do
   # shellcheck disable=SC2086
