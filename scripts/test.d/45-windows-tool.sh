@@ -79,6 +79,12 @@ for flags in "${cases[@]}"; do
   echo "same pixels: compose $flags"
 done
 
+echo "--- demo"
+run demo --out demo
+expect 0 "demo"
+[ "$(ls demo/*.png | wc -l)" -eq 11 ] || fail "demo did not write its 11 pictures"
+tail -n 1 out
+
 echo "--- PNG of every colour type and depth decoded alike"
 for picture in "$ZU_ROOT"/tests/tool/pictures/*.png; do
   name=$(basename "$picture")
