@@ -1,7 +1,8 @@
 # zuvodize.exe, cross-built like the DLL: it imports only system DLLs, and under Wine (headless,
 # in a throw-away prefix) its help, its usage errors and its refusals behave as on Linux, compose
 # gives the same pixels as the Linux tool for the same PNG pair, and its PNG reader gives
-# libpng's pixels for every colour type and depth.
+# libpng's pixels for every colour type and depth (and its JPEG reader libjpeg's for a flat
+# Adobe CMYK picture).
 set -euo pipefail
 cd "$ZU_ROOT"
 win=build/win32
@@ -85,8 +86,8 @@ expect 0 "demo"
 [ "$(ls demo/*.png | wc -l)" -eq 11 ] || fail "demo did not write its 11 pictures"
 tail -n 1 out
 
-echo "--- PNG of every colour type and depth decoded alike"
-for picture in "$ZU_ROOT"/tests/tool/pictures/*.png; do
+echo "--- PNG of every colour type and depth, and an Adobe CMYK JPEG, decoded alike"
+for picture in "$ZU_ROOT"/tests/tool/pictures/*.png "$ZU_ROOT"/tests/tool/pictures/*.jpg; do
   name=$(basename "$picture")
   cp "$picture" "$name"
   run compose "$name" "$name" -o windows.png

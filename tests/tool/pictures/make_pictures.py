@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the PNG pictures of every colour type and depth that scripts/test.d/45-windows-tool.sh
 decodes with both builds of zuvodize: 7x5 pixels each, written here with zlib alone so that
-neither codec under test made them."""
+neither codec under test made them. Beside them, cmyk-adobe.jpg: 16x8 pixels of C, M, Y, K =
+200, 100, 50, 128 as stored (Adobe's inverted values), written once with libjpeg (JCS_CMYK in,
+quality 100, which adds the Adobe marker)."""
 import os
 import struct
 import sys
