@@ -1,5 +1,6 @@
 #include "tool/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -43,6 +44,7 @@ bool FollowLinks(fs::path path, fs::path* target, std::string* error) {
 }  // namespace
 
 InputFile::~InputFile() {
+  if (joined_ != nullptr) std::fclose(joined_);
   if (file_ != nullptr) std::fclose(file_);
 }
 
@@ -73,11 +75,33 @@ bool InputFile::Open(const std::string& path, std::string* error) {
   return true;
 }
 
-bool InputFile::Rewind() { return std::fseek(file_, 0, SEEK_SET) == 0; }
+std::FILE* InputFile::StreamFromStart() {
+  if (std::fseek(file_, 0, SEEK_SET) == 0) return file_;
+#ifdef __GLIBC__
+  if (joined_ == nullptr) {
+    cookie_io_functions_t functions{};
+    functions.read = [](void* cookie, char* buffer, size_t size) -> ssize_t {
+      auto* input = static_cast<InputFile*>(cookie);
+      if (input->headServed_ < input->headSize_) {
+        const size_t n = std::min(size, input->headSize_ - input->headServed_);
+        std::memcpy(buffer, input->head_ + input->headServed_, n);
+        input->headServed_ += n;
+        return static_cast<ssize_t>(n);
+      }
+      const size_t n = std::fread(buffer, 1, size, input->file_);
+      return n == 0 && std::ferror(input->file_) ? -1 : static_cast<ssize_t>(n);
+    };
+    joined_ = fopencookie(this, "rb", functions);
+  }
+  return joined_;
+#else
+  return nullptr;
+#endif
+}
 
 bool InputFile::ReadAll(std::vector<uint8_t>* bytes, std::string* error) {
   bytes->assign(head_, head_ + headSize_);
-  if (Rewind()) bytes->clear();
+  if (std::fseek(file_, 0, SEEK_SET) == 0) bytes->clear();
   uint8_t chunk[65536];
   size_t got = 0;
   while ((got = std::fread(chunk, 1, sizeof chunk, file_)) > 0) {

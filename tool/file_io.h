@@ -24,15 +24,17 @@ class InputFile {
 
   const uint8_t* head() const { return head_; }
   size_t headSize() const { return headSize_; }
-  // Back to the first byte, for a reader that takes the file from there in a stream; false
-  // when the file cannot seek (a pipe).
-  bool Rewind();
+  // The file from its first byte, for a reader that takes it in a stream: the file itself
+  // sought back to its start, or for a pipe (with glibc) a stream that gives the head again and
+  // then the rest. Null where neither is possible; the stream belongs to this object.
+  std::FILE* StreamFromStart();
   // The whole file, head included, up to kMaxInputBytes.
   bool ReadAll(std::vector<uint8_t>* bytes, std::string* error);
-  std::FILE* file() const { return file_; }
 
  private:
   std::FILE* file_ = nullptr;
+  std::FILE* joined_ = nullptr;  // the head, then file_
+  size_t headServed_ = 0;
   uint8_t head_[16] = {};
   size_t headSize_ = 0;
 };

@@ -14,8 +14,8 @@ bool Fail(const std::string& file, const std::string& problem, std::string* erro
   return false;
 }
 
-// Decoded in a stream from the file where it can seek, so that only the picture's own bytes are
-// read; a pipe is read whole first.
+// Decoded in a stream, so that only the picture's own bytes are read; where the file cannot be
+// had from its start again (a pipe on Windows), it is read whole first.
 bool LoadPicture(const std::string& file, Image* image, std::string* error) {
   InputFile input;
   std::string problem;
@@ -23,8 +23,8 @@ bool LoadPicture(const std::string& file, Image* image, std::string* error) {
   const PictureKind kind = KindOfPicture(input.head(), input.headSize());
   if (kind == PictureKind::kUnknown) return Fail(file, "not a PNG or JPEG picture", error);
   bool ok = false;
-  if (input.Rewind()) {
-    ok = DecodeImageFile(input.file(), kind, image, &problem);
+  if (std::FILE* stream = input.StreamFromStart()) {
+    ok = DecodeImageFile(stream, kind, image, &problem);
   } else {
     std::vector<uint8_t> bytes;
     ok =

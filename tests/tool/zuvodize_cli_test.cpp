@@ -339,16 +339,24 @@ TEST_F(ZuvodizeTest, InputsAreRefusedByTheirFirstBytesAndSizeBeforeReading) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.png")));
 }
 
-// A pipe cannot be read in a stream from its start again; it is read whole and decodes alike.
-TEST_F(ZuvodizeTest, APipeComposesLikeTheFile) {
+// A pipe cannot seek back to its start: it is decoded in a stream that gives its first bytes
+// again, so an endless one is refused at its first bad chunk, not after a gigabyte.
+TEST_F(ZuvodizeTest, APipeIsDecodedInAStreamLikeTheFile) {
   const std::vector<uint8_t> left = Png(Gradient(12, 6, 1));
   const std::string l = dir.Write("l.png", left), r = dir.Write("r.png", Png(Gradient(12, 6, 3)));
   const std::string fifo = dir.File("pipe.png");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const std::string writer = "cat " + Quote(l) + " > " + Quote(fifo) + " &";
-  ASSERT_EQ(std::system(writer.c_str()), 0);
+  const auto feed = [&](const std::string& writer) {
+    const std::string command = "(" + writer + ") > " + Quote(fifo) + " 2>/dev/null &";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  };
+  feed("cat " + Quote(l));
   const Image fromPipe = Compose({fifo, r, "--red-left"});
   EXPECT_EQ(fromPipe.rgb, Compose({l, r, "--red-left"}).rgb);
+  feed("head -c 8 " + Quote(l) + "; cat /dev/zero");
+  const Result endless = Run({"compose", fifo, r, "-o", "out.png"});
+  EXPECT_EQ(endless.status, 2);
+  EXPECT_EQ(endless.err.rfind("zuvodize: " + fifo + ": bad PNG data: ", 0), 0u) << endless.err;
 }
 
 TEST_F(ZuvodizeTest, OutputKindFollowsTheName) {
