@@ -42,9 +42,11 @@ void DescribeValue(const SlotValueState& value, std::string* registry, std::stri
     *note = ErrorText(value.query);
   } else {
     *registry = TypeName(value.type);
-    if (!value.driverFinds) {
+    if (!value.driverFinds && value.size > kValueDataCapacity) {
       *note = std::to_string(value.size) + " bytes, more than the driver's " +
               std::to_string(kValueDataCapacity) + ": passed over";
+    } else if (!value.driverFinds) {
+      *note = "the driver's search of the key failed before it";
     } else if (value.size < 4) {
       *note = std::to_string(value.size) + (value.size == 1 ? " byte" : " bytes") +
               ", zero-padded to four";
