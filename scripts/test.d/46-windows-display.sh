@@ -7,7 +7,7 @@ cd "$ZU_ROOT"
 build=build/win32
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C "$build" -j "$ZU_JOBS" ZUVODIZE_ZU zuvodize
+ninja -C "$build" -j "$ZU_JOBS" ZUVODIZE_ZU ZUVODIZE_ZU_levels zuvodize
 
 scratch=$(mktemp -d)
 export WINEPREFIX="$scratch/wine" WINEARCH=win32 WINEDEBUG=-all
@@ -54,6 +54,13 @@ expect "$scratch/check.txt" "check: every case the display offers is right"
 wine reg query "$slot2" | cmp -s - "$scratch/slot2-before.txt" || fail "check changed slot 2"
 ! wine reg query 'HKCU\Software' | grep -q "ZUVODIZE_ZU" || fail "check left its scratch key"
 
+# The lower row-kernel levels on the same surfaces (video memory has pitches of its own).
+for level in c sse2 ssse3; do
+  ZUVODIZE_CPU=$level wine zuvodize.exe check --dll 'levels\ZUVODIZE_ZU.dll' >"$scratch/level.txt" ||
+    { cat "$scratch/level.txt"; fail "check at kernel level $level"; }
+  echo "kernel level $level: $(tail -n1 "$scratch/level.txt" | tr -d '\r')"
+done
+
 echo "--- zuvodize check --slot 2 (installed: grey red/green, red left)"
 wine zuvodize.exe check --slot 2 >"$scratch/slot.txt" || { cat "$scratch/slot.txt"; fail "check --slot 2"; }
 expect "$scratch/slot.txt" "slot 2 as installed: grey red/green, red left"
@@ -66,6 +73,22 @@ status=0
 wine zuvodize.exe check --dll 'C:\windows\system32\version.dll' >"$scratch/bad.txt" 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "check of a DLL without the hooks exited $status, not 1"
 expect "$scratch/bad.txt" "ZRV_DDPreDisplay @7: not exported by name"
+
+# Wine's GDI renderer has no video memory: those rows are not offered, the others still checked.
+wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d gdi /f >/dev/null
+wine zuvodize.exe check >"$scratch/gdi.txt" || { cat "$scratch/gdi.txt"; fail "check on GDI"; }
+wine reg delete 'HKCU\Software\Wine\Direct3D' /v renderer /f >/dev/null
+[ "$(grep -c "^video memory .*not offered by this display (DDERR_NODIRECTDRAWHW)" "$scratch/gdi.txt")" \
+  -eq 5 ] || { cat "$scratch/gdi.txt"; fail "GDI renderer: video memory rows"; }
+expect "$scratch/gdi.txt" "system memory  32 bits  ok"
+
+echo "--- zuvodize show LEFT RIGHT (the demo's pair), windowed, 30 frames"
+wine zuvodize.exe demo --out demo >/dev/null
+wine zuvodize.exe show demo/left.png demo/right.png --frames 30 >"$scratch/pair.txt" ||
+  { cat "$scratch/pair.txt"; fail "show of a picture pair"; }
+expect "$scratch/pair.txt" "show: 30 frames shown of 30"
+expect "$scratch/pair.txt" "640x400 at 32 bits"
+rm -rf demo
 
 echo "--- zuvodize show --pattern, windowed, 300 frames"
 wine zuvodize.exe show --pattern --frames 300 --count-blocks >"$scratch/window.txt" ||
