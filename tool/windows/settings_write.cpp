@@ -109,7 +109,8 @@ int ChangeSlotValues(RegistryView& registry, uint32_t slot,
     return Fail(std::string(changes[i].remove ? "cannot remove " : "cannot set ") +
                     changes[i].name + " in " + where + ": " + ErrorText(result) +
                     (restored ? "; nothing was changed"
-                              : "; putting back the earlier values failed too, see reg query") +
+                              : "; putting back the earlier values failed too: see reg query \"" +
+                                    LocalMachineName(path) + "\" /reg:32") +
                     AdministratorHint(result),
                 kExitBadInput);
   }
