@@ -61,9 +61,9 @@ for level in c sse2 ssse3; do
   echo "kernel level $level: $(tail -n1 "$scratch/level.txt" | tr -d '\r')"
 done
 
-echo "--- zuvodize check --slot 2 (installed: grey red/green, red left)"
+echo "--- zuvodize check --slot 2 (installed: grey red/green, red from the first view)"
 wine zuvodize.exe check --slot 2 >"$scratch/slot.txt" || { cat "$scratch/slot.txt"; fail "check --slot 2"; }
-expect "$scratch/slot.txt" "slot 2 as installed: grey red/green, red left"
+expect "$scratch/slot.txt" "slot 2 as installed: grey red/green, red from the first view"
 sed -n '/^memory/,/^$/p' "$scratch/slot.txt"
 expect "$scratch/slot.txt" "check: every case the display offers is right"
 status=0

@@ -48,30 +48,12 @@ uint32_t ChannelMask(uint32_t code, uint32_t red, uint32_t other) {
 
 }  // namespace
 
-std::string DescribeComposition(const Composition& c) {
-  std::string text;
-  switch (c.anaglyphType) {
-    case 0:
-      text = "channel mask";
-      break;
-    case 1:
-      text = "grey red/cyan";
-      break;
-    case 2:
-      text = c.otherGreen != 0 ? "grey red/green" : "grey red/blue";
-      break;
-    default:
-      return "AnaglyphType " + std::to_string(c.anaglyphType) + " (none)";
-  }
-  return text + (c.redLeft != 0 ? ", red left" : ", red right");
-}
-
-uint32_t ExpectedFrameStatus(const Composition& composition, uint32_t code) {
+uint32_t ExpectedFrameStatus(const SlotSettings& composition, uint32_t code) {
   if (composition.anaglyphType > 2) return 1;
   return code == 8 ? 29 : 0;
 }
 
-uint32_t ExpectedPixel(const Composition& c, uint32_t code, uint32_t first, uint32_t second) {
+uint32_t ExpectedPixel(const SlotSettings& c, uint32_t code, uint32_t first, uint32_t second) {
   const bool redFromFirst = c.redLeft != 0;
   if (c.anaglyphType == 0) {
     return redFromFirst ? ChannelMask(code, first, second) : ChannelMask(code, second, first);

@@ -59,7 +59,7 @@ uint64_t CountDifferences(const Pixels& a, const Pixels& b) {
 
 // The first surface as the model says the frame leaves it.
 Pixels Expected(const Pixels& first, const Pixels& second, const RECT& firstRect,
-                const RECT& secondRect, const Composition& composition, uint32_t code) {
+                const RECT& secondRect, const SlotSettings& composition, uint32_t code) {
   Pixels out = first;
   if (ExpectedFrameStatus(composition, code) != 0) return out;
   const LONG width = std::min(firstRect.right - firstRect.left, secondRect.right - secondRect.left);
@@ -105,7 +105,7 @@ CheckSurfaces::~CheckSurfaces() {
 }
 
 CaseResult RunCheckCase(const DriverLibrary& driver, uint32_t slot, const CheckSurfaces& surfaces,
-                        const Composition& composition, uint32_t seed) {
+                        const SlotSettings& composition, uint32_t seed) {
   CaseResult result;
   const uint32_t code = surfaces.code();
   const uint32_t expectedStatus = ExpectedFrameStatus(composition, code);

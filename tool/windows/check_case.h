@@ -46,6 +46,6 @@ struct CaseResult {
 
 // Runs both frames on an initialised slot, then de-initialises it.
 CaseResult RunCheckCase(const DriverLibrary& driver, uint32_t slot, const CheckSurfaces& surfaces,
-                        const Composition& composition, uint32_t seed);
+                        const SlotSettings& composition, uint32_t seed);
 
 }  // namespace zu::tool

@@ -41,7 +41,7 @@ constexpr MemoryKind kKinds[] = {MemoryKind::kSystem, MemoryKind::kVideo};
 
 struct Column {
   const char* heading;
-  Composition composition;
+  SlotSettings composition;
 };
 
 const std::vector<Column> kColumns = {
@@ -94,7 +94,7 @@ void PrintHeadings(const std::vector<Column>& columns) {
 void PrintLegend(const std::vector<Column>& columns) {
   std::printf("\n");
   for (const Column& c : columns) {
-    std::printf("%-8s %s\n", c.heading, DescribeComposition(c.composition).c_str());
+    std::printf("%-8s %s\n", c.heading, DescribeSettings(c.composition).c_str());
   }
 }
 
@@ -136,7 +136,7 @@ int RunCheck(const std::vector<std::string>& args) {
   if (installed) {
     columns = {{"installed", InstalledComposition(slot)}};
     std::printf("slot %u as installed: %s\n", slot,
-                DescribeComposition(columns[0].composition).c_str());
+                DescribeSettings(columns[0].composition).c_str());
   }
   PrintHeadings(columns);
   bool allRight = exportProblems.empty();

@@ -23,7 +23,7 @@ std::string ScratchPath() {
   return "Software\\ZUVODIZE_ZU check " + std::to_string(GetCurrentProcessId());
 }
 
-bool WriteComposition(HKEY root, uint32_t slot, const Composition& c, std::string* error) {
+bool WriteComposition(HKEY root, uint32_t slot, const SlotSettings& c, std::string* error) {
   HKEY key = nullptr;
   LSTATUS result = RegCreateKeyExA(root, SlotKeyPath(slot).c_str(), 0, nullptr, REG_OPTION_VOLATILE,
                                    KEY_SET_VALUE, nullptr, &key, nullptr);
@@ -71,7 +71,7 @@ uint32_t ReadAsDriverDoes(HKEY key, const char* wanted) {
 }  // namespace
 
 bool InitializeWithComposition(const DriverLibrary& driver, uint32_t slot,
-                               const Composition& composition, uint32_t* status,
+                               const SlotSettings& composition, uint32_t* status,
                                std::string* error) {
   const std::string scratch = ScratchPath();
   HKEY root = nullptr;
@@ -97,8 +97,8 @@ bool InitializeWithComposition(const DriverLibrary& driver, uint32_t slot,
   return done;
 }
 
-Composition InstalledComposition(uint32_t slot) {
-  Composition c;
+SlotSettings InstalledComposition(uint32_t slot) {
+  SlotSettings c;
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SlotKeyPath(slot).c_str(), 0, KEY_READ | KEY_WOW64_32KEY,
                     &key) != ERROR_SUCCESS) {

@@ -16,11 +16,11 @@ namespace zu::tool {
 // redirection and the scratch key. False with the reason when the registry refuses a step;
 // otherwise *status is ZRV_DDPostInitialize's answer.
 bool InitializeWithComposition(const DriverLibrary& driver, uint32_t slot,
-                               const Composition& composition, uint32_t* status,
+                               const SlotSettings& composition, uint32_t* status,
                                std::string* error);
 
 // The slot's settings as the driver reads them from the 32-bit view of HKEY_LOCAL_MACHINE: each
 // value found by a case-blind walk of the key, the first four bytes of its data, 0 if missing.
-Composition InstalledComposition(uint32_t slot);
+SlotSettings InstalledComposition(uint32_t slot);
 
 }  // namespace zu::tool

@@ -113,6 +113,8 @@ std::string DescribeHresult(HRESULT result) {
       return "DDERR_INVALIDPARAMS";
     case DDERR_NOEXCLUSIVEMODE:
       return "DDERR_NOEXCLUSIVEMODE";
+    case DDERR_UNSUPPORTED:
+      return "DDERR_UNSUPPORTED";
     default: {
       char text[16];
       std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(result));
