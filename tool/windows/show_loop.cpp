@@ -35,6 +35,7 @@ struct Tally {
   uint32_t attempted = 0, shown = 0, lost = 0, remade = 0;
   std::map<uint32_t, uint32_t> refused;       // driver status -> frames
   std::map<HRESULT, uint32_t> presentFailed;  // Blt's or Flip's answer -> frames
+  std::map<HRESULT, uint32_t> restoreFailed;  // Restore's answer -> attempts
 };
 
 bool IsLost(HRESULT result) { return result == DDERR_SURFACELOST; }
@@ -69,29 +70,40 @@ int RunShowLoop(const DriverLibrary& driver, const ShowOptions& options) {
   FrameTimes times;
   Tally tally;
   const int64_t start = times.Now(), period = times.TicksPerSecond() / 60;
+  bool broken = false;  // lost surfaces not restored yet: another program may hold the screen
   const auto restore = [&]() {
     bool remade = false;
     const HRESULT restored = presenter.Restore(&remade);
-    ++tally.lost;
     tally.remade += remade;
-    if (restored != DD_OK) {
-      std::printf("frame %u: restoring the surfaces answered %s\n", tally.attempted,
-                  DescribeHresult(restored).c_str());
+    broken = restored != DD_OK;
+    if (broken && tally.restoreFailed[restored]++ == 0) {
+      std::printf("frame %u: restoring the surfaces answered %s; trying again\n",
+                  tally.attempted - 1, DescribeHresult(restored).c_str());
     }
-    return restored == DD_OK;
   };
-  bool going = true;
-  while (going && presenter.PumpMessages()) {
+  const auto lost = [&]() {
+    ++tally.lost;
+    restore();
+  };
+  while (presenter.PumpMessages()) {
+    // Frame n starts n / 60 s after the first, whatever became of the frames before it.
+    const int64_t early = start + static_cast<int64_t>(tally.attempted) * period - times.Now();
+    if (early > 0) Sleep(static_cast<DWORD>(1000 * early / times.TicksPerSecond()));
     const int64_t now = times.Now();
     if (options.frames != 0 && tally.attempted >= options.frames) break;
     if (options.seconds != 0 && now - start >= times.TicksPerSecond() * options.seconds) break;
     const uint32_t frame = tally.attempted++;
+    if (broken) {
+      Sleep(100);
+      restore();
+      continue;
+    }
     if (options.pattern) DrawPattern(frame, &left, &right);
     const HRESULT written = WriteImage(presenter.back(), presenter.code(), left);
     const HRESULT writtenSecond =
         written == DD_OK ? WriteImage(presenter.second(), presenter.code(), right) : written;
     if (IsLost(written) || IsLost(writtenSecond)) {
-      going = restore();
+      lost();
       continue;
     }
     if (options.changeMode && frame == options.changeModeAt) {
@@ -113,7 +125,7 @@ int RunShowLoop(const DriverLibrary& driver, const ShowOptions& options) {
         std::printf("frame %u: the driver answered %s; Unlock afterwards answered %s and %s\n",
                     frame, DescribeStatus(status).c_str(), DescribeHresult(first).c_str(),
                     DescribeHresult(second).c_str());
-        going = restore();
+        lost();
       }
       continue;
     }
@@ -122,13 +134,10 @@ int RunShowLoop(const DriverLibrary& driver, const ShowOptions& options) {
     if (presented == DD_OK) {
       ++tally.shown;
     } else if (IsLost(presented)) {
-      going = restore();
+      lost();
     } else if (tally.presentFailed[presented]++ == 0) {
       std::printf("frame %u: presenting answered %s\n", frame, DescribeHresult(presented).c_str());
     }
-    const int64_t next = start + static_cast<int64_t>(tally.attempted) * period;
-    const int64_t early = next - times.Now();
-    if (early > 0) Sleep(static_cast<DWORD>(1000 * early / times.TicksPerSecond()));
   }
   const uint32_t deinitialised = driver.PreDeinitialize(options.slot);
   const double seconds =
@@ -154,7 +163,8 @@ int RunShowLoop(const DriverLibrary& driver, const ShowOptions& options) {
   for (const auto& [answer, count] : tally.presentFailed) {
     std::printf("\nframes not presented: %u x %s", count, DescribeHresult(answer).c_str());
   }
-  std::printf("\nsurfaces lost and restored: %u (made again: %u)\n", tally.lost, tally.remade);
+  std::printf("\nsurfaces lost and restored: %u (made again: %u)%s\n", tally.lost, tally.remade,
+              broken ? "; still lost at the end" : "");
   std::printf(
       "driver time per frame: median %.3f ms, 99th percentile %.3f ms, over %zu frames "
       "(frame budget at 60 Hz: %.1f ms)\n",

@@ -9,6 +9,8 @@ namespace {
 constexpr const char* kWindowClass = "zuvodize show";
 bool windowClosed = false;
 
+bool hideCursor = false;  // full screen
+
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_KEYDOWN:
@@ -18,7 +20,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) 
       windowClosed = true;
       return 0;
     case WM_SETCURSOR:
-      if (LOWORD(l) == HTCLIENT) {
+      if (hideCursor && LOWORD(l) == HTCLIENT) {
         SetCursor(nullptr);
         return TRUE;
       }
@@ -74,6 +76,7 @@ bool Presenter::Open(bool fullscreen, uint32_t width, uint32_t height, uint32_t 
   fullscreen_ = fullscreen;
   width_ = width;
   height_ = height;
+  hideCursor = fullscreen;
   window_ = MakeWindow(fullscreen, width, height);
   if (window_ == nullptr) {
     *error = "the window cannot be made (Windows error " + std::to_string(GetLastError()) + ")";
@@ -178,7 +181,8 @@ HRESULT Presenter::Restore(bool* remade) {
   HRESULT result = dd_->RestoreAllSurfaces();
   DDSURFACEDESC2 mode = EmptyDescription2();
   dd_->GetDisplayMode(&mode);
-  if (result == DD_OK && FormatCode(mode.ddpfPixelFormat) == code_) return DD_OK;
+  const bool whole = backForDriver_ != nullptr && secondForDriver_ != nullptr;
+  if (result == DD_OK && whole && FormatCode(mode.ddpfPixelFormat) == code_) return DD_OK;
   *remade = true;
   ReleaseSurfaces();
   std::string step;
