@@ -64,8 +64,12 @@ done
 echo "--- zuvodize check --slot 2 (installed: grey red/green, red from the first view)"
 wine zuvodize.exe check --slot 2 >"$scratch/slot.txt" || { cat "$scratch/slot.txt"; fail "check --slot 2"; }
 expect "$scratch/slot.txt" "slot 2 as installed: grey red/green, red from the first view"
-sed -n '/^memory/,/^$/p' "$scratch/slot.txt"
+sed -n '/^memory/,/^\r\?$/p' "$scratch/slot.txt"
 expect "$scratch/slot.txt" "check: every case the display offers is right"
+# An AnaglyphType without a composition: every frame answers 1 and leaves the pixels alone.
+wine reg add 'HKLM\SOFTWARE\ZRV\MORVANE\PELIX\3' /v AnaglyphType /t REG_DWORD /d 3 /f >/dev/null
+wine zuvodize.exe check --slot 3 >"$scratch/slot3.txt" || { cat "$scratch/slot3.txt"; fail "check --slot 3"; }
+[ "$(grep -cE "bits +ok \(1\)" "$scratch/slot3.txt")" -eq 10 ] || { cat "$scratch/slot3.txt"; fail "slot 3"; }
 status=0
 wine zuvodize.exe check --dll missing.dll 2>"$scratch/err.txt" || status=$?
 [ "$status" -eq 2 ] || fail "check of a missing DLL exited $status, not 2"
