@@ -1,6 +1,7 @@
 #include "tool/windows/check_case.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -51,9 +52,22 @@ bool Read(IDirectDrawSurface7* surface, uint32_t code, Pixels* pixels) {
   return true;
 }
 
-uint64_t CountDifferences(const Pixels& a, const Pixels& b) {
+// Counts the pixels of `actual` that differ from `expected`; the first of them is described in
+// *first unless it already holds an earlier one.
+uint64_t CountDifferences(const Pixels& expected, const Pixels& actual, const char* where,
+                          std::string* first) {
   uint64_t wrong = 0;
-  for (size_t i = 0; i < a.values.size(); ++i) wrong += a.values[i] != b.values[i];
+  for (uint32_t y = 0; y < expected.height; ++y) {
+    for (uint32_t x = 0; x < expected.width; ++x) {
+      if (expected.at(x, y) == actual.at(x, y)) continue;
+      if (wrong++ == 0 && first->empty()) {
+        char text[160];
+        std::snprintf(text, sizeof text, "first at (%u, %u) of the %s: 0x%X, the model says 0x%X",
+                      x, y, where, actual.at(x, y), expected.at(x, y));
+        *first = text;
+      }
+    }
+  }
   return wrong;
 }
 
@@ -142,8 +156,11 @@ CaseResult RunCheckCase(const DriverLibrary& driver, uint32_t slot, const CheckS
       result.problem = "a surface could not be locked after the frame (left locked?)";
       break;
     }
-    result.wrongPixels += CountDifferences(expected, firstAfter);
-    result.wrongPixels += CountDifferences(second, secondAfter);
+    const std::string hook = frame == 0 ? "ZRV_DDPreDisplay" : "ZRV_DDPreDisplayRect";
+    result.wrongPixels += CountDifferences(
+        expected, firstAfter, ("first surface after " + hook).c_str(), &result.firstWrong);
+    result.wrongPixels += CountDifferences(
+        second, secondAfter, ("second surface after " + hook).c_str(), &result.firstWrong);
   }
   answer("ZRV_DDPreDeinitialize", driver.PreDeinitialize(slot), 0);
   return result;

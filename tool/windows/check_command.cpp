@@ -62,6 +62,15 @@ std::string Cell(const CaseResult& r, uint32_t expectedStatus) {
   return expectedStatus == 0 ? "ok" : "ok (" + std::to_string(expectedStatus) + ")";
 }
 
+std::string Explain(const CaseResult& r, uint32_t expectedStatus) {
+  if (!r.problem.empty()) return r.problem;
+  if (!r.failedHook.empty()) {
+    return r.failedHook + " answered " + DescribeStatus(r.status) + ", not " +
+           DescribeStatus(r.failedHook == "ZRV_DDPreDeinitialize" ? 0 : expectedStatus);
+  }
+  return std::to_string(r.wrongPixels) + " wrong pixels, " + r.firstWrong;
+}
+
 void PrintDisplay(IDirectDraw7* dd) {
   DDSURFACEDESC2 mode = EmptyDescription2();
   if (dd->GetDisplayMode(&mode) == DD_OK) {
@@ -141,6 +150,7 @@ int RunCheck(const std::vector<std::string>& args) {
   PrintHeadings(columns);
   bool allRight = exportProblems.empty();
   uint32_t seed = 1;
+  std::vector<std::string> notes;  // one line per failed cell, printed below the table
   for (MemoryKind kind : kKinds) {
     for (uint32_t code : kCodes) {
       const std::string format = std::to_string(code) + " bits";
@@ -167,11 +177,18 @@ int RunCheck(const std::vector<std::string>& args) {
         }
         const CaseResult r = RunCheckCase(driver, slot, surfaces, column.composition, seed++);
         allRight &= r.ok();
-        cells.push_back(Cell(r, ExpectedFrameStatus(column.composition, code)));
+        const uint32_t expected = ExpectedFrameStatus(column.composition, code);
+        cells.push_back(Cell(r, expected));
+        if (!r.ok()) {
+          notes.push_back(std::string(MemoryKindName(kind)) + ", " + format + ", " +
+                          column.heading + ": " + Explain(r, expected));
+        }
       }
       PrintRow(MemoryKindName(kind), format, cells);
     }
   }
+  if (!notes.empty()) std::printf("\n");
+  for (const std::string& note : notes) std::printf("%s\n", note.c_str());
   if (!installed) PrintLegend(columns);
   dd->Release();
   std::printf("\n%s\n", allRight ? "check: every case the display offers is right"
