@@ -40,7 +40,7 @@ struct CaseResult {
   uint32_t status = 0;       // the first hook answer that differs from the expected one
   std::string failedHook;    // its name; empty when every hook answered as expected
   uint64_t wrongPixels = 0;  // over both frames
-  std::string firstWrong;    // where the first wrong pixel is, and its value  // over both frames
+  std::string firstWrong;    // where the first wrong pixel is, and its value
   std::string problem;       // a surface that could not be filled or read back
   bool ok() const { return failedHook.empty() && wrongPixels == 0 && problem.empty(); }
 };
