@@ -2,6 +2,7 @@
 # host and the package. Included from the top-level CMakeLists.txt instead of the native build.
 enable_language(RC)
 include(cmake/windows_dll.cmake)
+include(cmake/windows_tool.cmake)
 if(ZU_BUILD_TESTS)
   enable_testing()
   add_subdirectory(tests/wine)

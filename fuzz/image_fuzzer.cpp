@@ -1,9 +1,11 @@
 // Any bytes through the tool's picture readers: PNG or JPEG decoding and the MPO splitter give
-// a picture or a clear error, never a crash, and what they give is consistent.
+// a picture or a clear error, never a crash, and what they give is consistent. Read in a stream
+// from a file, the bytes decode as they do from memory.
+#include <cstdio>
 #include <string>
 
 #include "fuzz/require.h"
-#include "tool/decode_image.h"
+#include "tool/codec.h"
 #include "tool/image.h"
 #include "tool/mpo.h"
 
@@ -19,6 +21,16 @@ void CheckDecode(const uint8_t* data, size_t size) {
   } else {
     ZU_REQUIRE(!error.empty());
   }
+  const zu::tool::PictureKind kind = zu::tool::KindOfPicture(data, size);
+  if (kind == zu::tool::PictureKind::kUnknown) return;
+  std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+  ZU_REQUIRE(file != nullptr);
+  zu::tool::Image streamed;
+  std::string streamError;
+  const bool streamOk = zu::tool::DecodeImageFile(file, kind, &streamed, &streamError);
+  std::fclose(file);
+  ZU_REQUIRE(streamOk == error.empty());
+  ZU_REQUIRE(streamed.rgb == image.rgb);
 }
 
 }  // namespace

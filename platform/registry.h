@@ -1,9 +1,10 @@
 #pragma once
 // The three registry operations a setting lookup needs (RegOpenKeyExA, RegEnumValueA,
-// RegCloseKey on Windows; an in-process store elsewhere). Results are Windows error codes.
+// RegCloseKey on Windows; an in-process store elsewhere and with ZU_PORTABLE_PLATFORM). Results
+// are Windows error codes.
 #include <cstdint>
 
-#ifdef _WIN32
+#if defined(_WIN32) && !defined(ZU_PORTABLE_PLATFORM)
 struct HKEY__;
 using RegistryKey = HKEY__*;
 #else

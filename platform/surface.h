@@ -1,9 +1,10 @@
 #pragma once
 // The four surface operations a frame needs. On Windows a surface is an IDirectDrawSurface;
-// elsewhere it is the in-memory stand-in of platform/portable/memory_surface.h.
+// elsewhere, and in a Windows program built with ZU_PORTABLE_PLATFORM (zuvodize.exe), it is the
+// in-memory stand-in of platform/portable/memory_surface.h.
 #include <cstdint>
 
-#ifdef _WIN32
+#if defined(_WIN32) && !defined(ZU_PORTABLE_PLATFORM)
 struct IDirectDrawSurface;
 using SurfaceHandle = IDirectDrawSurface*;
 #else

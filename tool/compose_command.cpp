@@ -5,10 +5,10 @@
 #include "platform/portable/reg_file.h"
 #include "settings/slot_key_path.h"
 #include "tool/arguments.h"
+#include "tool/codec.h"
 #include "tool/commands.h"
 #include "tool/driver_run.h"
 #include "tool/file_io.h"
-#include "tool/png_io.h"
 #include "tool/settings.h"
 #include "tool/stereo_input.h"
 
@@ -23,13 +23,16 @@ constexpr const char* kUsage =
     "\n"
     "Composes the anaglyph of a stereo pair with the driver, as its host does: the slot's\n"
     "settings are read from a registry store by ZRV_DDPostInitialize, the views go into two\n"
-    "surfaces, and the first surface after ZRV_DDPreDisplay is written out as PNG.\n"
+    "surfaces, and the first surface after ZRV_DDPreDisplay is written out.\n"
     "\n"
-    "inputs (PNG or JPEG, told by their content):\n"
+    "inputs (PNG or JPEG, told by their content; files over 1 GiB, pictures over 16384\n"
+    "pixels a side or 100 million pixels are refused; transparency is dropped, not blended):\n"
     "  LEFT RIGHT          two pictures; LEFT goes into the first surface\n"
     "  PAIR.mpo            a stereo camera's MPO file (two JPEG pictures and their index)\n"
-    "  --sbs               one side-by-side picture, the left view on the left\n"
-    "  --ou                one over-under picture, the left view on top\n"
+    "  --sbs               one side-by-side picture, the left view on the left; of an odd\n"
+    "                      width, the middle column belongs to neither view\n"
+    "  --ou                one over-under picture, the left view on top; of an odd height,\n"
+    "                      the middle row belongs to neither view\n"
     "\n"
     "settings (written into an in-memory registry store):\n"
     "  --type 0|1|2        AnaglyphType: 0 channel mask (colour), 1 grey red/cyan,\n"
@@ -37,15 +40,19 @@ constexpr const char* kUsage =
     "  --red-left          RedLeft 1: red from the first (left) view; default: from the second\n"
     "  --other-green       OtherGreen 1: green instead of blue for --type 2\n"
     "  --settings FILE     read the three settings from a .reg file instead (see examples/)\n"
-    "  --slot N            the slot that is initialised and whose key is read; default 0\n"
+    "  --slot N            the slot (0 to 3) that is initialised and whose key is read;\n"
+    "                      default 0\n"
     "\n"
     "output:\n"
-    "  -o, --output FILE   the PNG to write; nothing is written when anything fails\n"
+    "  -o, --output FILE   the picture to write, PNG or JPEG as its name ends (.png, .jpg,\n"
+    "                      .jpeg); written whole or not at all, a link's target is written\n"
+    "                      and an existing file keeps its permissions\n"
     "  --format BITS       surface format: 15 (5-5-5), 16 (5-6-5), 24 or 32; default 32\n"
     "\n"
-    "Views of different sizes compose their common area (the smaller width and the smaller\n"
-    "height), as the driver does. Exit status: 0 done, 1 the driver answered a non-zero status,\n"
-    "2 unreadable or broken input, or a usage error.\n";
+    "With the usual glasses (red filter over the left eye) give --red-left. Views of different\n"
+    "sizes compose their common area (the smaller width and the smaller height, from the\n"
+    "top-left corner), as the driver does. Exit status: 0 done, 1 the driver answered a\n"
+    "non-zero status, 2 unreadable or broken input, or a usage error.\n";
 
 const std::vector<OptionRule> kOptions = {
     {"--help", "-h", false},   {"--output", "-o", true},     {"--type", "", true},
@@ -54,10 +61,30 @@ const std::vector<OptionRule> kOptions = {
     {"--ou", "", false},
 };
 
+enum class OutputKind { kPng, kJpeg };
+
+constexpr int kJpegQuality = 92;
+
+// The kind the output's name asks for, by its extension in any case.
+bool OutputKindOf(const std::string& name, OutputKind* kind) {
+  const size_t dot = name.rfind('.');
+  std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (extension == "png") {
+    *kind = OutputKind::kPng;
+  } else if (extension == "jpg" || extension == "jpeg") {
+    *kind = OutputKind::kJpeg;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 struct ComposeOptions {
   PairSource source = PairSource::kTwoFiles;
   std::vector<std::string> inputs;
   std::string output;
+  OutputKind outputKind = OutputKind::kPng;
   std::string settingsFile;
   SlotSettings flags;
   uint32_t slot = 0;
@@ -81,6 +108,9 @@ std::string Interpret(const ParsedArguments& parsed, ComposeOptions* options) {
   if (!parsed.Has("--output")) return "no output file given (-o OUT.png)";
   options->output = parsed.values.at("--output");
   if (options->output.empty()) return "empty output file name";
+  if (!OutputKindOf(options->output, &options->outputKind)) {
+    return options->output + ": the output's name must end in .png, .jpg or .jpeg";
+  }
 
   if (parsed.Has("--format") && (!ParseUnsigned(parsed.values.at("--format"), &options->bits) ||
                                  (options->bits != 15 && options->bits != 16 &&
@@ -88,7 +118,7 @@ std::string Interpret(const ParsedArguments& parsed, ComposeOptions* options) {
     return "--format must be 15, 16, 24 or 32";
   }
   if (parsed.Has("--slot") && !ParseUnsigned(parsed.values.at("--slot"), &options->slot)) {
-    return "--slot must be a number";
+    return "--slot must be 0 to 3";
   }
   if (parsed.Has("--settings")) {
     if (parsed.Has("--type") || parsed.Has("--red-left") || parsed.Has("--other-green")) {
@@ -126,22 +156,20 @@ int RunCompose(const std::vector<std::string>& args) {
   } else if (!platform::ApplyRegFile(options.settingsFile, store, &problem)) {
     return Fail(problem, kExitBadInput);
   } else if (store.FindKey(SlotStorePath(options.slot)) == nullptr) {
-    std::printf("zuvodize: %s: no key %s: every setting of slot %u reads 0\n",
-                options.settingsFile.c_str(), SlotStorePath(options.slot).c_str(),
-                static_cast<unsigned>(options.slot));
+    Warn(options.settingsFile + ": no key " + SlotStorePath(options.slot) +
+         ": every setting of slot " + std::to_string(options.slot) + " reads 0");
   }
 
   LoadedPair pair;
   if (!LoadStereoPair(options.source, options.inputs, &pair, &problem)) {
     return Fail(problem, kExitBadInput);
   }
-  for (const std::string& note : pair.notes) std::printf("zuvodize: %s\n", note.c_str());
+  for (const std::string& note : pair.notes) Warn(note);
   if (pair.left.width != pair.right.width || pair.left.height != pair.right.height) {
     const Image common = MakeImage(std::min(pair.left.width, pair.right.width),
                                    std::min(pair.left.height, pair.right.height));
-    std::printf("zuvodize: the views differ in size (%s and %s): composing the common area %s\n",
-                SizeText(pair.left).c_str(), SizeText(pair.right).c_str(),
-                SizeText(common).c_str());
+    Warn("the views differ in size (" + SizeText(pair.left) + " and " + SizeText(pair.right) +
+         "): composing the common area " + SizeText(common));
   }
 
   const DriverRun run = RunDriver(pair.left, pair.right, store, options.slot, options.bits);
@@ -152,9 +180,11 @@ int RunCompose(const std::vector<std::string>& args) {
                   static_cast<unsigned>(options.slot));
     return Fail(text, kExitDriverFailed);
   }
-  std::vector<uint8_t> png;
-  if (!EncodePng(run.composed, &png, &problem) ||
-      !WriteFileAtomically(options.output, png, &problem)) {
+  std::vector<uint8_t> encoded;
+  const bool ok = options.outputKind == OutputKind::kJpeg
+                      ? EncodeJpeg(run.composed, kJpegQuality, &encoded, &problem)
+                      : EncodePng(run.composed, &encoded, &problem);
+  if (!ok || !WriteFileAtomically(options.output, encoded, &problem)) {
     return Fail(options.output + ": " + problem, kExitBadInput);
   }
   const double ms =

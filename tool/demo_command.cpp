@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "tool/arguments.h"
+#include "tool/codec.h"
 #include "tool/commands.h"
 #include "tool/contact_sheet.h"
 #include "tool/driver_run.h"
 #include "tool/file_io.h"
-#include "tool/png_io.h"
 #include "tool/settings.h"
 #include "tool/stereo_scene.h"
 

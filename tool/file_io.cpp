@@ -1,59 +1,131 @@
 #include "tool/file_io.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#ifdef _WIN32
+#include <process.h>
+#define ZU_PROCESS_ID _getpid
+#else
+#include <unistd.h>
+#define ZU_PROCESS_ID getpid
+#endif
+
 namespace zu::tool {
 
+namespace fs = std::filesystem;
+
 namespace {
-// Refuses anything larger before reading it; no picture the decoders accept is that large.
-constexpr long long kMaxInputBytes = 1LL << 30;
 
 std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// The file a path names once the symbolic links of its last part are followed (a link to a
+// missing file names that file).
+bool FollowLinks(fs::path path, fs::path* target, std::string* error) {
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code code;
+    if (!fs::is_symlink(fs::symlink_status(path, code))) {
+      *target = path;
+      return true;
+    }
+    const fs::path next = fs::read_symlink(path, code);
+    if (code) {
+      *error = "cannot follow the symbolic link: " + code.message();
+      return false;
+    }
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  *error = "too many levels of symbolic links";
+  return false;
+}
+
 }  // namespace
 
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
+InputFile::~InputFile() {
+  if (joined_ != nullptr) std::fclose(joined_);
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool InputFile::Open(const std::string& path, std::string* error) {
   std::error_code code;
-  if (std::filesystem::is_directory(path, code)) {
+  const fs::file_status status = fs::status(path, code);
+  if (fs::is_directory(status)) {
     *error = "is a directory";
     return false;
   }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
+  if (fs::is_regular_file(status)) {
+    const uintmax_t size = fs::file_size(path, code);
+    if (!code && size > kMaxInputBytes) {
+      *error = "file too large (" + std::to_string(size) + " bytes; the limit is 1 GiB)";
+      return false;
+    }
+  }
+  file_ = std::fopen(path.c_str(), "rb");
+  if (file_ == nullptr) {
     *error = ErrnoText("cannot open");
     return false;
   }
-  bytes->clear();
+  headSize_ = std::fread(head_, 1, sizeof head_, file_);
+  if (headSize_ == 0) {
+    *error = std::ferror(file_) ? ErrnoText("cannot read") : "empty file";
+    return false;
+  }
+  return true;
+}
+
+std::FILE* InputFile::StreamFromStart() {
+  if (std::fseek(file_, 0, SEEK_SET) == 0) return file_;
+#ifdef __GLIBC__
+  if (joined_ == nullptr) {
+    cookie_io_functions_t functions{};
+    functions.read = [](void* cookie, char* buffer, size_t size) -> ssize_t {
+      auto* input = static_cast<InputFile*>(cookie);
+      if (input->headServed_ < input->headSize_) {
+        const size_t n = std::min(size, input->headSize_ - input->headServed_);
+        std::memcpy(buffer, input->head_ + input->headServed_, n);
+        input->headServed_ += n;
+        return static_cast<ssize_t>(n);
+      }
+      const size_t n = std::fread(buffer, 1, size, input->file_);
+      return n == 0 && std::ferror(input->file_) ? -1 : static_cast<ssize_t>(n);
+    };
+    joined_ = fopencookie(this, "rb", functions);
+  }
+  return joined_;
+#else
+  return nullptr;
+#endif
+}
+
+bool InputFile::ReadAll(std::vector<uint8_t>* bytes, std::string* error) {
+  bytes->assign(head_, head_ + headSize_);
+  if (std::fseek(file_, 0, SEEK_SET) == 0) bytes->clear();
   uint8_t chunk[65536];
   size_t got = 0;
-  bool ok = true;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    if (static_cast<long long>(bytes->size() + got) > kMaxInputBytes) {
+  while ((got = std::fread(chunk, 1, sizeof chunk, file_)) > 0) {
+    if (bytes->size() + got > kMaxInputBytes) {
       *error = "file too large (over 1 GiB)";
-      ok = false;
-      break;
+      return false;
     }
     bytes->insert(bytes->end(), chunk, chunk + got);
   }
-  if (ok && std::ferror(file)) {
+  if (std::ferror(file_)) {
     *error = ErrnoText("cannot read");
-    ok = false;
+    return false;
   }
-  std::fclose(file);
-  return ok;
+  return true;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
                          std::string* error) {
-  const std::filesystem::path target(path);
-  const std::filesystem::path temporary =
-      target.parent_path() /
-      ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()));
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  fs::path target;
+  if (!FollowLinks(path, &target, error)) return false;
+  const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".tmp" +
+                                                     std::to_string(ZU_PROCESS_ID()));
+  const std::string temporaryName = temporary.string();
+  std::FILE* file = std::fopen(temporaryName.c_str(), "wb");
   if (file == nullptr) {
     *error = ErrnoText("cannot create");
     return false;
@@ -64,11 +136,23 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
     *error = ErrnoText("cannot write");
     ok = false;
   }
-  if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
-    *error = ErrnoText("cannot rename the temporary file onto it");
-    ok = false;
+  std::error_code code;
+  const fs::file_status existing = fs::status(target, code);
+  if (ok && fs::is_regular_file(existing)) {
+    fs::permissions(temporary, existing.permissions(), code);
+    if (code) {
+      *error = "cannot keep the file's permissions: " + code.message();
+      ok = false;
+    }
   }
-  if (!ok) std::remove(temporary.c_str());
+  if (ok) {
+    fs::rename(temporary, target, code);
+    if (code) {
+      *error = "cannot rename the temporary file onto it: " + code.message();
+      ok = false;
+    }
+  }
+  if (!ok) std::remove(temporaryName.c_str());
   return ok;
 }
 

@@ -56,10 +56,31 @@ void LimitScans(j_common_ptr info) {
   }
 }
 
-// Everything that changes after setjmp lives in *decoder, *manager and *out, outside this
-// frame.
+// Adobe's CMYK as libjpeg gives it, inverted (255 is no ink), to RGB: each colour times the
+// black, rounded like the Windows build's decoder does it.
+void CmykRowToRgb(const uint8_t* cmyk, uint32_t width, uint8_t* rgb) {
+  const auto times = [](unsigned x, unsigned y) {
+    const unsigned t = x * y + 128;
+    return static_cast<uint8_t>((t + (t >> 8)) >> 8);
+  };
+  for (uint32_t x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+    rgb[0] = times(cmyk[0], cmyk[3]);
+    rgb[1] = times(cmyk[1], cmyk[3]);
+    rgb[2] = times(cmyk[2], cmyk[3]);
+  }
+}
+
+struct JpegSource {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  std::FILE* file = nullptr;  // read in a stream instead when set
+};
+
+// Everything that changes after setjmp lives in *decoder, *manager, *out and *cmykRow, outside
+// this frame.
 bool ReadJpeg(jpeg_decompress_struct* decoder, ErrorManager* manager, jpeg_progress_mgr* progress,
-              const uint8_t* data, size_t size, Image* out, std::string* error) {
+              const JpegSource& source, Image* out, std::vector<uint8_t>* cmykRow,
+              std::string* error) {
   if (setjmp(manager->jump)) {
     *error = std::string("bad JPEG data: ") + manager->message;
     return false;
@@ -67,19 +88,27 @@ bool ReadJpeg(jpeg_decompress_struct* decoder, ErrorManager* manager, jpeg_progr
   jpeg_create_decompress(decoder);
   decoder->mem->max_memory_to_use = kMaxDecoderMemory;
   decoder->progress = progress;
-  jpeg_mem_src(decoder, data, static_cast<unsigned long>(size));
+  if (source.file != nullptr) {
+    jpeg_stdio_src(decoder, source.file);
+  } else {
+    jpeg_mem_src(decoder, source.data, static_cast<unsigned long>(source.size));
+  }
   jpeg_read_header(decoder, TRUE);
   if (!CheckImageSize(decoder->image_width, decoder->image_height, error)) return false;
-  decoder->out_color_space = JCS_RGB;
+  const bool cmyk = decoder->jpeg_color_space == JCS_CMYK || decoder->jpeg_color_space == JCS_YCCK;
+  decoder->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_start_decompress(decoder);
-  if (decoder->output_components != 3) {
+  if (decoder->output_components != (cmyk ? 4 : 3)) {
     *error = "unexpected JPEG output layout";
     return false;
   }
   *out = MakeImage(decoder->output_width, decoder->output_height);
+  if (cmyk) cmykRow->resize(size_t{decoder->output_width} * 4);
   while (decoder->output_scanline < decoder->output_height) {
-    JSAMPROW row = out->pixel(0, decoder->output_scanline);
+    uint8_t* const target = out->pixel(0, decoder->output_scanline);
+    JSAMPROW row = cmyk ? cmykRow->data() : target;
     jpeg_read_scanlines(decoder, &row, 1);
+    if (cmyk) CmykRowToRgb(cmykRow->data(), decoder->output_width, target);
   }
   jpeg_finish_decompress(decoder);
   return true;
@@ -114,11 +143,8 @@ bool IsJpeg(const uint8_t* data, size_t size) {
   return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
-bool DecodeJpeg(const uint8_t* data, size_t size, Image* out, std::string* error) {
-  if (!IsJpeg(data, size)) {
-    *error = "not a JPEG file";
-    return false;
-  }
+namespace {
+bool Decode(const JpegSource& source, Image* out, std::string* error) {
   jpeg_decompress_struct decoder{};
   ErrorManager manager{};
   decoder.err = jpeg_std_error(&manager.base);
@@ -126,10 +152,29 @@ bool DecodeJpeg(const uint8_t* data, size_t size, Image* out, std::string* error
   manager.base.emit_message = OnMessage;
   jpeg_progress_mgr progress{};
   progress.progress_monitor = LimitScans;
-  const bool ok = ReadJpeg(&decoder, &manager, &progress, data, size, out, error);
+  std::vector<uint8_t> cmykRow;
+  const bool ok = ReadJpeg(&decoder, &manager, &progress, source, out, &cmykRow, error);
   jpeg_destroy_decompress(&decoder);
   if (!ok) *out = Image{};
   return ok;
+}
+}  // namespace
+
+bool DecodeJpeg(const uint8_t* data, size_t size, Image* out, std::string* error) {
+  if (!IsJpeg(data, size)) {
+    *error = "not a JPEG file";
+    return false;
+  }
+  JpegSource source;
+  source.data = data;
+  source.size = size;
+  return Decode(source, out, error);
+}
+
+bool DecodeJpegFile(std::FILE* file, Image* out, std::string* error) {
+  JpegSource source;
+  source.file = file;
+  return Decode(source, out, error);
 }
 
 bool EncodeJpeg(const Image& image, int quality, std::vector<uint8_t>* out, std::string* error) {

@@ -15,6 +15,7 @@ struct PngContext {
   const uint8_t* data = nullptr;
   size_t size = 0;
   size_t position = 0;
+  std::FILE* file = nullptr;  // read in a stream instead when set
   std::vector<uint8_t>* sink = nullptr;
   char message[256] = {};
 };
@@ -34,6 +35,13 @@ void ReadFromMemory(png_structp png, png_bytep target, size_t length) {
   context->position += length;
 }
 
+void ReadFromFile(png_structp png, png_bytep target, size_t length) {
+  auto* context = static_cast<PngContext*>(png_get_io_ptr(png));
+  if (std::fread(target, 1, length, context->file) != length) {
+    png_error(png, std::ferror(context->file) ? "cannot read the file" : "file is cut short");
+  }
+}
+
 void WriteToMemory(png_structp png, png_bytep source, size_t length) {
   auto* context = static_cast<PngContext*>(png_get_io_ptr(png));
   context->sink->insert(context->sink->end(), source, source + length);
@@ -49,7 +57,7 @@ bool ReadPng(png_structp png, png_infop info, PngContext* context, Image* out,
     return false;
   }
   png_set_chunk_malloc_max(png, 64u << 20);
-  png_set_read_fn(png, context, ReadFromMemory);
+  png_set_read_fn(png, context, context->file != nullptr ? ReadFromFile : ReadFromMemory);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
@@ -96,14 +104,8 @@ bool WritePng(png_structp png, png_infop info, PngContext* context, const Image&
 
 bool IsPng(const uint8_t* data, size_t size) { return size >= 8 && png_sig_cmp(data, 0, 8) == 0; }
 
-bool DecodePng(const uint8_t* data, size_t size, Image* out, std::string* error) {
-  if (!IsPng(data, size)) {
-    *error = "not a PNG file";
-    return false;
-  }
-  PngContext context;
-  context.data = data;
-  context.size = size;
+namespace {
+bool Decode(PngContext& context, Image* out, std::string* error) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, OnError, OnWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -116,6 +118,24 @@ bool DecodePng(const uint8_t* data, size_t size, Image* out, std::string* error)
   png_destroy_read_struct(&png, &info, nullptr);
   if (!ok) *out = Image{};
   return ok;
+}
+}  // namespace
+
+bool DecodePng(const uint8_t* data, size_t size, Image* out, std::string* error) {
+  if (!IsPng(data, size)) {
+    *error = "not a PNG file";
+    return false;
+  }
+  PngContext context;
+  context.data = data;
+  context.size = size;
+  return Decode(context, out, error);
+}
+
+bool DecodePngFile(std::FILE* file, Image* out, std::string* error) {
+  PngContext context;
+  context.file = file;
+  return Decode(context, out, error);
 }
 
 bool EncodePng(const Image& image, std::vector<uint8_t>* out, std::string* error) {

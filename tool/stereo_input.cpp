@@ -1,8 +1,7 @@
 #include "tool/stereo_input.h"
 
-#include "tool/decode_image.h"
+#include "tool/codec.h"
 #include "tool/file_io.h"
-#include "tool/jpeg_io.h"
 #include "tool/mpo.h"
 #include "tool/stereo_split.h"
 
@@ -15,33 +14,43 @@ bool Fail(const std::string& file, const std::string& problem, std::string* erro
   return false;
 }
 
+// Decoded in a stream, so that only the picture's own bytes are read; where the file cannot be
+// had from its start again (a pipe on Windows), it is read whole first.
 bool LoadPicture(const std::string& file, Image* image, std::string* error) {
-  std::vector<uint8_t> bytes;
+  InputFile input;
   std::string problem;
-  if (!ReadFileBytes(file, &bytes, &problem) ||
-      !DecodeImage(bytes.data(), bytes.size(), image, &problem)) {
-    return Fail(file, problem, error);
+  if (!input.Open(file, &problem)) return Fail(file, problem, error);
+  const PictureKind kind = KindOfPicture(input.head(), input.headSize());
+  if (kind == PictureKind::kUnknown) return Fail(file, "not a PNG or JPEG picture", error);
+  bool ok = false;
+  if (std::FILE* stream = input.StreamFromStart()) {
+    ok = DecodeImageFile(stream, kind, image, &problem);
+  } else {
+    std::vector<uint8_t> bytes;
+    ok =
+        input.ReadAll(&bytes, &problem) && DecodeImage(bytes.data(), bytes.size(), image, &problem);
   }
-  return true;
+  return ok || Fail(file, problem, error);
 }
 
 bool LoadMpo(const std::string& file, LoadedPair* out, std::string* error) {
-  std::vector<uint8_t> bytes;
+  InputFile input;
   std::string problem;
-  if (!ReadFileBytes(file, &bytes, &problem)) return Fail(file, problem, error);
-  if (bytes.empty()) return Fail(file, "empty file", error);
-  if (!IsJpeg(bytes.data(), bytes.size())) {
+  if (!input.Open(file, &problem)) return Fail(file, problem, error);
+  if (KindOfPicture(input.head(), input.headSize()) != PictureKind::kJpeg) {
     return Fail(file,
                 "one picture that is not an MPO file: give a second picture, or --sbs or --ou "
                 "to split this one",
                 error);
   }
+  std::vector<uint8_t> bytes;
+  if (!input.ReadAll(&bytes, &problem)) return Fail(file, problem, error);
   MpoPair pair;
   if (!SplitMpo(bytes.data(), bytes.size(), &pair, &problem)) return Fail(file, problem, error);
-  if (!DecodeJpeg(bytes.data() + pair.firstOffset, pair.firstSize, &out->left, &problem)) {
+  if (!DecodeImage(bytes.data() + pair.firstOffset, pair.firstSize, &out->left, &problem)) {
     return Fail(file, "left picture: " + problem, error);
   }
-  if (!DecodeJpeg(bytes.data() + pair.secondOffset, pair.secondSize, &out->right, &problem)) {
+  if (!DecodeImage(bytes.data() + pair.secondOffset, pair.secondSize, &out->right, &problem)) {
     return Fail(file, "right picture: " + problem, error);
   }
   if (!pair.fromIndex) {

@@ -1,6 +1,10 @@
 #include <cstdio>
+#include <cstring>
 
 #include "tool/commands.h"
+#ifdef _WIN32
+#include "tool/windows/windows_commands.h"
+#endif
 
 namespace zu::tool {
 
@@ -13,12 +17,38 @@ constexpr const char* kUsage =
     "commands:\n"
     "  demo      make a synthetic stereo pair, every anaglyph of it and a contact sheet\n"
     "  compose   compose the anaglyph of your own stereo pair\n"
+#ifdef _WIN32
+    "  check     load ZUVODIZE_ZU.dll and prove it on real DirectDraw surfaces\n"
+    "  show      present a stereo pair or a glasses check through the DLL, like a host\n"
+    "  settings  show or change the four slots' settings in the registry\n"
+#endif
     "\n"
     "'zuvodize <command> --help' tells more.\n";
+
+// "zuvodize compose" from "usage: zuvodize compose LEFT RIGHT ...": the words before the first
+// placeholder or option.
+std::string CommandOf(const char* usage) {
+  const char* prefix = "usage: ";
+  std::string text = std::strncmp(usage, prefix, std::strlen(prefix)) == 0
+                         ? usage + std::strlen(prefix)
+                         : "zuvodize";
+  std::string command;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of(" \n", start);
+    const std::string word = text.substr(start, end - start);
+    if (word.empty() || !(word[0] >= 'a' && word[0] <= 'z')) break;
+    command += (command.empty() ? "" : " ") + word;
+    if (end == std::string::npos || text[end] == '\n') break;
+    start = end + 1;
+  }
+  return command.empty() ? "zuvodize" : command;
+}
 }  // namespace
 
 int UsageError(const std::string& problem, const char* usage) {
-  std::fprintf(stderr, "zuvodize: %s\n\n%s", problem.c_str(), usage);
+  std::fprintf(stderr, "zuvodize: %s\nsee '%s --help'\n", problem.c_str(),
+               CommandOf(usage).c_str());
   return kExitBadInput;
 }
 
@@ -39,6 +69,8 @@ int Fail(const std::string& problem, int status) {
   return status;
 }
 
+void Warn(const std::string& note) { std::fprintf(stderr, "zuvodize: %s\n", note.c_str()); }
+
 int RunZuvodize(const std::vector<std::string>& args) {
   if (args.empty()) return UsageError("no command given", kUsage);
   const std::string& command = args[0];
@@ -49,6 +81,11 @@ int RunZuvodize(const std::vector<std::string>& args) {
   }
   if (command == "demo") return RunDemo(rest);
   if (command == "compose") return RunCompose(rest);
+#ifdef _WIN32
+  if (command == "check") return RunCheck(rest);
+  if (command == "show") return RunShow(rest);
+  if (command == "settings") return RunSettings(rest);
+#endif
   return UsageError("unknown command '" + command + "'", kUsage);
 }
 

@@ -1,12 +1,18 @@
 // PNG and JPEG readers and writers: round trips, the colour types libpng hands over, and
 // damaged or hostile bytes, which must come back as a refusal with a reason, never a crash.
+#include "tool/codec.h"
+
+// clang-format off
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
+#include <jpeglib.h>
+// clang-format on
 #include <png.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "tests/tool/tool_test_support.h"
-#include "tool/decode_image.h"
 
 namespace zu::tool {
 namespace {
@@ -103,6 +109,58 @@ TEST(JpegCodec, RoundTripIsCloseAndGreyBecomesRgb) {
   EXPECT_LE(worst, 24);
 }
 
+// A flat CMYK JPEG as Photoshop writes one: an Adobe marker, inverted values (255 is no ink).
+std::vector<uint8_t> CmykJpeg(uint32_t width, uint32_t height, const uint8_t cmyk[4]) {
+  jpeg_compress_struct encoder{};
+  jpeg_error_mgr errors{};
+  encoder.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&encoder);
+  unsigned char* buffer = nullptr;
+  unsigned long length = 0;
+  jpeg_mem_dest(&encoder, &buffer, &length);
+  encoder.image_width = width;
+  encoder.image_height = height;
+  encoder.input_components = 4;
+  encoder.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&encoder);
+  jpeg_set_quality(&encoder, 100, TRUE);
+  jpeg_start_compress(&encoder, TRUE);
+  std::vector<uint8_t> row;
+  for (uint32_t x = 0; x < width; ++x) row.insert(row.end(), cmyk, cmyk + 4);
+  while (encoder.next_scanline < height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&encoder, rows, 1);
+  }
+  jpeg_finish_compress(&encoder);
+  jpeg_destroy_compress(&encoder);
+  std::vector<uint8_t> file(buffer, buffer + length);
+  std::free(buffer);
+  return file;
+}
+
+TEST(JpegCodec, AdobeCmykBecomesRgb) {
+  const struct {
+    uint8_t cmyk[4];
+    Rgb rgb;
+  } cases[] = {
+      {{255, 255, 255, 255}, {255, 255, 255}},  // no ink
+      {{200, 100, 50, 255}, {200, 100, 50}},
+      {{200, 100, 50, 128}, {100, 50, 25}},  // half black darkens every colour
+      {{255, 255, 255, 0}, {0, 0, 0}},       // full black
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> file = CmykJpeg(16, 8, c.cmyk);
+    Image image;
+    std::string error;
+    ASSERT_TRUE(DecodeImage(file.data(), file.size(), &image, &error)) << error;
+    ASSERT_EQ(image.width, 16u);
+    const uint8_t* p = image.pixel(9, 5);
+    EXPECT_NEAR(p[0], c.rgb.r, 3) << c.rgb;
+    EXPECT_NEAR(p[1], c.rgb.g, 3) << c.rgb;
+    EXPECT_NEAR(p[2], c.rgb.b, 3) << c.rgb;
+  }
+}
+
 // The IHDR of a PNG with the given size; the rest of the file does not matter, since the size
 // must be refused before any pixel memory is allocated.
 std::vector<uint8_t> PngHeaderOnly(uint32_t width, uint32_t height) {
@@ -161,6 +219,43 @@ TEST(Decoders, RefuseDamagedAndOversizedFilesWithAReason) {
     EXPECT_FALSE(DecodeImage(c.bytes.data(), c.bytes.size(), &image, &error)) << c.name;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     EXPECT_TRUE(image.rgb.empty()) << c.name;
+  }
+}
+
+// Read in a stream from a file, a picture decodes as its bytes do, damaged ones are refused
+// alike, and nothing past the picture's end is needed.
+TEST(Decoders, AFileReadInAStreamDecodesAsItsBytes) {
+  const std::vector<uint8_t> png = Png(Pattern(9, 5, kColours));
+  const std::vector<uint8_t> jpeg = Jpeg(Gradient(40, 30, 2));
+  std::vector<uint8_t> pngWithTail = png;
+  pngWithTail.resize(png.size() + 100000, 0xAB);
+  const std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {
+      {"png", png},
+      {"jpeg", jpeg},
+      {"png with bytes after its end", pngWithTail},
+      {"png cut in its pixels", {png.begin(), png.end() - 30}},
+      {"png cut in its header", {png.begin(), png.begin() + 20}},
+      {"jpeg cut in its pixels", testing::CutInPixels(jpeg)},
+      {"jpeg markers only", {0xFF, 0xD8, 0xFF, 0xD9}},
+      {"png too wide", PngHeaderOnly(16385, 1)},
+  };
+  for (const auto& [name, bytes] : files) {
+    Image fromBytes, fromFile;
+    std::string bytesError, fileError;
+    const bool bytesOk = DecodeImage(bytes.data(), bytes.size(), &fromBytes, &bytesError);
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::rewind(file);
+    const bool fileOk =
+        DecodeImageFile(file, KindOfPicture(bytes.data(), bytes.size()), &fromFile, &fileError);
+    std::fclose(file);
+    EXPECT_EQ(fileOk, bytesOk) << name << ": " << fileError << " / " << bytesError;
+    EXPECT_EQ(fromFile.rgb, fromBytes.rgb) << name;
+    EXPECT_EQ(fromFile.width, fromBytes.width) << name;
+    if (!bytesOk) {
+      EXPECT_EQ(fileError.substr(0, 8), bytesError.substr(0, 8)) << name;
+    }
   }
 }
 

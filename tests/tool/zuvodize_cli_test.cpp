@@ -1,13 +1,15 @@
 // The built zuvodize binary end to end: demo, compose in every format and input form, the
 // settings file against the flags, and the refusals with their exit statuses.
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "tests/tool/tool_test_support.h"
-#include "tool/decode_image.h"
+#include "tool/codec.h"
 
 namespace zu::tool {
 namespace {
@@ -100,7 +102,7 @@ TEST_F(ZuvodizeTest, HelpForEveryCommand) {
   }
 }
 
-TEST_F(ZuvodizeTest, UsageErrorsExitTwoWithTheUsageAndWriteNothing) {
+TEST_F(ZuvodizeTest, UsageErrorsExitTwoWithOneLineAndAHintAndWriteNothing) {
   const std::string a = dir.Write("a.png", Png(MakeImage(4, 4)));
   const std::string reg = dir.File("x.reg");
   const std::vector<std::vector<std::string>> cases = {
@@ -109,6 +111,9 @@ TEST_F(ZuvodizeTest, UsageErrorsExitTwoWithTheUsageAndWriteNothing) {
       {"demo", "extra"},
       {"demo", "--out"},
       {"compose"},
+      {"compose", a, a, "-o", "out.gif"},
+      {"compose", a, a, "-o", "out"},
+      {"compose", a, a, "-o", "out.png", "--slot", "-1"},
       {"compose", a, a},
       {"compose", a, a, "-o"},
       {"compose", a, a, a, "-o", "out.png"},
@@ -127,10 +132,19 @@ TEST_F(ZuvodizeTest, UsageErrorsExitTwoWithTheUsageAndWriteNothing) {
     for (const auto& s : args) shown += s + " ";
     const Result r = Run(args);
     EXPECT_EQ(r.status, 2) << shown;
+    const bool known = !args.empty() && (args[0] == "demo" || args[0] == "compose");
+    const std::string command = known ? "zuvodize " + args[0] : "zuvodize";
+    const size_t end = r.err.find('\n');
+    ASSERT_NE(end, std::string::npos) << shown;
     EXPECT_EQ(r.err.rfind("zuvodize: ", 0), 0u) << shown << r.err;
-    EXPECT_NE(r.err.find("usage:"), std::string::npos) << shown;
+    EXPECT_EQ(r.err.substr(end + 1), "see '" + command + " --help'\n") << shown << r.err;
+    EXPECT_EQ(r.out, "") << shown;
   }
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.png"});
+  EXPECT_NE(Run({"compose", a, a, "-o", "x.png", "--slot", "-1"}).err.find("must be 0 to 3"),
+            std::string::npos);
+  EXPECT_NE(Run({"compose", a, a, "-o", "out.gif"}).err.find("must end in .png, .jpg or .jpeg"),
+            std::string::npos);
 }
 
 TEST_F(ZuvodizeTest, ChannelMaskPixelsAreExactInEveryFormat) {
@@ -255,7 +269,8 @@ TEST_F(ZuvodizeTest, MpoComposesLikeItsTwoJpegs) {
     const Result r = Run({"compose", mpo, "-o", out, "--red-left"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadPicture(out).rgb, expected.rgb) << "index " << withIndex;
-    EXPECT_EQ(r.out.find("no MP index") != std::string::npos, !withIndex) << r.out;
+    EXPECT_EQ(r.err.find("no MP index") != std::string::npos, !withIndex) << r.err;
+    EXPECT_EQ(r.out.find("no MP index"), std::string::npos) << r.out;
   }
 }
 
@@ -292,15 +307,118 @@ TEST_F(ZuvodizeTest, BrokenInputExitsTwoWithOneLineAndNoOutputFile) {
   EXPECT_EQ(dir.Names(), after);
 }
 
+// Inputs are told by their first bytes and their size before they are read: an endless device
+// or a huge sparse file is refused at once, not after a gigabyte of reading.
+TEST_F(ZuvodizeTest, InputsAreRefusedByTheirFirstBytesAndSizeBeforeReading) {
+  const std::string good = dir.Write("good.png", Png(Gradient(8, 8, 1)));
+  const std::string huge = dir.Write("huge.png", Png(Gradient(8, 8, 1)));
+  ASSERT_EQ(::truncate(huge.c_str(), off_t{2} << 30), 0);
+  const std::string hugeJpeg = dir.Write("huge.mpo", Jpeg(Gradient(8, 8, 1)));
+  ASSERT_EQ(::truncate(hugeJpeg.c_str(), off_t{2} << 30), 0);
+  const struct {
+    std::vector<std::string> inputs;
+    std::string message;
+  } cases[] = {
+      {{"/dev/zero", good}, "zuvodize: /dev/zero: not a PNG or JPEG picture\n"},
+      {{good, "/dev/zero"}, "zuvodize: /dev/zero: not a PNG or JPEG picture\n"},
+      {{"/dev/zero"}, "zuvodize: /dev/zero: one picture that is not an MPO file"},
+      {{huge, good},
+       "zuvodize: " + huge + ": file too large (2147483648 bytes; the limit is 1 GiB)"},
+      {{hugeJpeg}, "zuvodize: " + hugeJpeg + ": file too large (2147483648 bytes"},
+      {{huge, "--sbs"}, "zuvodize: " + huge + ": file too large"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"compose"};
+    args.insert(args.end(), c.inputs.begin(), c.inputs.end());
+    args.insert(args.end(), {"-o", "out.png"});
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("out.png")));
+}
+
+// A pipe cannot seek back to its start: it is decoded in a stream that gives its first bytes
+// again, so an endless one is refused at its first bad chunk, not after a gigabyte.
+TEST_F(ZuvodizeTest, APipeIsDecodedInAStreamLikeTheFile) {
+  const std::vector<uint8_t> left = Png(Gradient(12, 6, 1));
+  const std::string l = dir.Write("l.png", left), r = dir.Write("r.png", Png(Gradient(12, 6, 3)));
+  const std::string fifo = dir.File("pipe.png");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto feed = [&](const std::string& writer) {
+    const std::string command = "(" + writer + ") > " + Quote(fifo) + " 2>/dev/null &";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  };
+  feed("cat " + Quote(l));
+  const Image fromPipe = Compose({fifo, r, "--red-left"});
+  EXPECT_EQ(fromPipe.rgb, Compose({l, r, "--red-left"}).rgb);
+  feed("head -c 8 " + Quote(l) + "; cat /dev/zero");
+  const Result endless = Run({"compose", fifo, r, "-o", "out.png"});
+  EXPECT_EQ(endless.status, 2);
+  EXPECT_EQ(endless.err.rfind("zuvodize: " + fifo + ": bad PNG data: ", 0), 0u) << endless.err;
+}
+
+TEST_F(ZuvodizeTest, OutputKindFollowsTheName) {
+  const Image left = Gradient(32, 16, 1), right = Gradient(32, 16, 3);
+  const std::string l = dir.Write("l.png", Png(left)), r = dir.Write("r.png", Png(right));
+  const Image png = Compose({l, r, "--type", "1"});
+  for (const std::string name : {"out.jpg", "OUT.JPEG", "out.Jpg"}) {
+    const Result run = Run({"compose", l, r, "--type", "1", "-o", name});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string bytes = Slurp(dir.File(name));
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(bytes.substr(0, 3), "\xFF\xD8\xFF") << name;
+    const Image jpeg = ReadPicture(dir.File(name));
+    ASSERT_EQ(jpeg.rgb.size(), png.rgb.size());
+    for (size_t i = 0; i < png.rgb.size(); ++i) {
+      ASSERT_NEAR(jpeg.rgb[i], png.rgb[i], 16) << name << " at byte " << i;
+    }
+  }
+  ASSERT_EQ(Run({"compose", l, r, "-o", "OUT.PNG"}).status, 0);
+  EXPECT_EQ(Slurp(dir.File("OUT.PNG")).substr(1, 3), "PNG");
+}
+
+// The output replaces what a link points to, not the link, and an existing file keeps its mode.
+TEST_F(ZuvodizeTest, OutputThroughALinkKeepsTheLinkAndTheFilesMode) {
+  const std::string l = dir.Write("l.png", Png(Gradient(4, 4, 1)));
+  const Image expected = Compose({l, l});
+  namespace fs = std::filesystem;
+  fs::create_directory(dir.File("pictures"));
+  const std::string target = dir.Write("pictures/target.png", {'o', 'l', 'd'});
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  fs::create_symlink("pictures/target.png", dir.File("hop.png"));
+  fs::create_symlink("hop.png", dir.File("link.png"));  // a chain of relative links
+  fs::create_symlink("pictures/new.png", dir.File("dangling.png"));
+  for (const std::string link : {"link.png", "dangling.png"}) {
+    const Result r = Run({"compose", l, l, "-o", link});
+    ASSERT_EQ(r.status, 0) << link << ": " << r.err;
+    EXPECT_TRUE(fs::is_symlink(dir.File(link))) << link;
+  }
+  EXPECT_EQ(ReadPicture(target).rgb, expected.rgb);
+  EXPECT_EQ(ReadPicture(dir.File("pictures/new.png")).rgb, expected.rgb);
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(dir.Names(),
+            (std::vector<std::string>{"dangling.png", "hop.png", "l.png", "link.png", "pictures"}));
+  // A folder in the way: refused with its name, and no temporary file is left behind.
+  fs::create_directory(dir.File("folder.png"));
+  const Result r = Run({"compose", l, l, "-o", "folder.png"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.rfind("zuvodize: folder.png: cannot rename", 0), 0u) << r.err;
+  EXPECT_TRUE(fs::is_empty(dir.File("folder.png")));
+  EXPECT_EQ(dir.Names().size(), 6u);
+}
+
 TEST_F(ZuvodizeTest, ViewsOfDifferentSizesComposeTheirCommonArea) {
   const Image left = Pattern(8, 6, kCorners), right = Pattern(5, 7, kCorners);
   const std::string out = dir.File("out.png");
   const Result r = Run({"compose", dir.Write("l.png", Png(left)), dir.Write("r.png", Png(right)),
                         "-o", out, "--format", "16"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("differ in size (8x6 and 5x7): composing the common area 5x6"),
+  EXPECT_NE(r.err.find("differ in size (8x6 and 5x7): composing the common area 5x6"),
             std::string::npos)
-      << r.out;
+      << r.err;
   const Image composed = ReadPicture(out);
   ASSERT_EQ(composed.width, 5u);
   ASSERT_EQ(composed.height, 6u);
@@ -354,7 +472,7 @@ TEST_F(ZuvodizeTest, SettingsComeFromTheChosenSlotsKey) {
   // Slot 0 has no key in that file: every setting reads 0, and the tool says so.
   EXPECT_EQ(Compose({l, r, "--settings", reg}).rgb, Compose({l, r}).rgb);
   const Result r0 = Run({"compose", l, r, "-o", "x.png", "--settings", reg});
-  EXPECT_NE(r0.out.find("every setting of slot 0 reads 0"), std::string::npos) << r0.out;
+  EXPECT_NE(r0.err.find("every setting of slot 0 reads 0"), std::string::npos) << r0.err;
 }
 
 TEST_F(ZuvodizeTest, DriverRefusalsExitOneWithTheStatusInHex) {

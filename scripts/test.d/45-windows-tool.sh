@@ -1,0 +1,140 @@
+# zuvodize.exe, cross-built like the DLL: it imports only system DLLs, and under Wine (headless,
+# in a throw-away prefix) its help, its usage errors and its refusals behave as on Linux, compose
+# gives the same pixels as the Linux tool for the same PNG pair, and its PNG reader gives
+# libpng's pixels for every colour type and depth (and its JPEG reader libjpeg's for a flat
+# Adobe CMYK picture).
+set -euo pipefail
+cd "$ZU_ROOT"
+win=build/win32
+cmake -S . -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+  -DCMAKE_BUILD_TYPE=Release >/dev/null
+ninja -C "$win" -j "$ZU_JOBS" zuvodize
+cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C build/native -j "$ZU_JOBS" zuvodize
+exe=$PWD/$win/zuvodize.exe
+linux=$PWD/build/native/tool/zuvodize
+
+fail() {
+  echo "45-windows-tool: $*" >&2
+  exit 1
+}
+
+echo "--- imports of zuvodize.exe"
+imports=$(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
+echo "$imports"
+system='^(KERNEL32|ADVAPI32|USER32|GDI32|DDRAW|VERSION|msvcrt)\.dll$'
+while read -r dll; do
+  grep -qiE "$system" <<<"$dll" || fail "zuvodize.exe imports $dll, which is not a system DLL"
+done <<<"$imports"
+
+scratch=$(mktemp -d)
+export WINEPREFIX="$scratch/wine" WINEARCH=win32 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+wineboot -i >/dev/null 2>&1
+cd "$scratch"
+
+# Runs the exe; its stdout and stderr land in out and err with Windows line ends removed.
+status=0
+run() {
+  status=0
+  wine "$exe" "$@" >out 2>err || status=$?
+  sed -i 's/\r$//' out err
+}
+expect() {  # STATUS DESCRIPTION
+  [ "$status" -eq "$1" ] || { cat out err >&2; fail "$2: exit status $status, expected $1"; }
+}
+
+echo "--- help"
+run --help
+expect 0 "zuvodize.exe --help"
+commands="demo compose check show settings"
+for command in $commands; do
+  grep -q "^  $command " out || fail "--help does not list $command"
+done
+for command in $commands; do
+  run "$command" --help
+  expect 0 "$command --help"
+  grep -q "^usage: zuvodize $command" out || fail "$command --help prints no usage"
+done
+
+echo "--- compose against the Linux tool"
+"$linux" demo --out pair >/dev/null
+cases=("--red-left" "--type 1 --red-left" "--type 2 --other-green" "--type 1 --format 16"
+       "--red-left --format 15" "--type 2 --format 24")
+for flags in "${cases[@]}"; do
+  # shellcheck disable=SC2086
+  run compose pair/left.png pair/right.png -o windows.png $flags
+  expect 0 "compose $flags"
+  # shellcheck disable=SC2086
+  "$linux" compose pair/left.png pair/right.png -o linux.png $flags 2>/dev/null >/dev/null
+  # A view composed with itself is itself: the Linux tool re-encodes the Windows pixels with
+  # the same PNG writer as its own output.
+  "$linux" compose windows.png windows.png -o reencoded.png >/dev/null
+  cmp -s reencoded.png linux.png || fail "compose $flags: the pixels differ from the Linux tool's"
+  echo "same pixels: compose $flags"
+done
+
+echo "--- demo"
+run demo --out demo
+expect 0 "demo"
+[ "$(ls demo/*.png | wc -l)" -eq 11 ] || fail "demo did not write its 11 pictures"
+tail -n 1 out
+
+echo "--- PNG of every colour type and depth, and an Adobe CMYK JPEG, decoded alike"
+for picture in "$ZU_ROOT"/tests/tool/pictures/*.png "$ZU_ROOT"/tests/tool/pictures/*.jpg; do
+  name=$(basename "$picture")
+  cp "$picture" "$name"
+  run compose "$name" "$name" -o windows.png
+  expect 0 "compose $name"
+  "$linux" compose "$name" "$name" -o linux.png >/dev/null
+  "$linux" compose windows.png windows.png -o reencoded.png >/dev/null
+  cmp -s reencoded.png linux.png || fail "$name: decoded unlike the Linux tool"
+  echo "same pixels: $name"
+done
+
+echo "--- JPEG out, overwriting in place"
+run compose pair/left.png pair/right.png --red-left -o out.jpg
+expect 0 "compose -o out.jpg"
+[ "$(head -c 3 out.jpg | od -An -tx1 | tr -d ' ')" = ffd8ff ] || fail "out.jpg is no JPEG"
+"$linux" compose out.jpg out.jpg -o from-jpeg.png >/dev/null || fail "out.jpg does not decode"
+run compose out.jpg out.jpg -o windows.png
+expect 0 "compose over an existing file"
+
+echo "--- refusals: one line, exit 2, nothing read whole"
+truncate -s 2G huge.png
+printf '\x89PNG\r\n\x1a\n' | dd of=huge.png conv=notrunc status=none
+refusals=(
+  "compose pair/left.png pair/right.png -o out.gif|the output's name must end in .png"
+  "compose pair/left.png pair/right.png -o x.png --slot -1|--slot must be 0 to 3"
+  "compose pair/left.png|no output file given"
+  "frobnicate|unknown command 'frobnicate'"
+  "check --bogus|see 'zuvodize check --help'"
+  "show --bogus|see 'zuvodize show --help'"
+  "settings --bogus|see 'zuvodize settings --help'"
+  "demo --bogus|see 'zuvodize demo --help'"
+)
+for refusal in "${refusals[@]}"; do
+  # shellcheck disable=SC2086
+  run ${refusal%%|*}
+  expect 2 "${refusal%%|*}"
+  [ "$(wc -l <err)" -eq 2 ] && grep -q "^see 'zuvodize.* --help'$" err && [ ! -s out ] ||
+    { cat err >&2; fail "${refusal%%|*}: not one line and the hint"; }
+  grep -qF -- "${refusal#*|}" err || { cat err >&2; fail "${refusal%%|*}: wrong message"; }
+done
+head -c 100 pair/left.png >cut.png
+head -c 300 out.jpg >cut.jpg
+: >empty.png
+for input in huge.png /dev/zero cut.png cut.jpg empty.png pair; do
+  run compose "$input" pair/right.png -o x.png
+  expect 2 "compose $input"
+  [ "$(wc -l <err)" -eq 1 ] && grep -q "^zuvodize: $input: " err ||
+    { cat err >&2; fail "compose $input: not one line naming the file"; }
+  cat err
+done
+[ ! -e x.png ] || fail "a refused compose wrote x.png"

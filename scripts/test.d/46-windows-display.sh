@@ -1,0 +1,123 @@
+# zuvodize.exe on a real DirectDraw display: Wine with its OpenGL renderer (Mesa, software) on
+# Xvfb, in a throw-away 32-bit prefix. `check` composes every case in system and video memory;
+# `show --pattern` runs as a host would, windowed and full screen, where a display depth change
+# in the middle of the loop makes the surfaces lost.
+set -euo pipefail
+cd "$ZU_ROOT"
+build=build/win32
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+  -DCMAKE_BUILD_TYPE=Release >/dev/null
+ninja -C "$build" -j "$ZU_JOBS" ZUVODIZE_ZU ZUVODIZE_ZU_levels zuvodize
+
+scratch=$(mktemp -d)
+export WINEPREFIX="$scratch/wine" WINEARCH=win32 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset WAYLAND_DISPLAY
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+exec 3>"$scratch/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$scratch/display")"
+wineboot -i >/dev/null 2>&1
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+# expect FILE TEXT: the output holds the line (a fixed string).
+expect() { grep -qF -- "$2" "$1" || fail "$1 lacks: $2"; }
+
+cd "$build"
+slot2='HKLM\SOFTWARE\ZRV\MORVANE\PELIX\2'
+wine reg add "$slot2" /v AnaglyphType /t REG_DWORD /d 2 /f >/dev/null
+wine reg add "$slot2" /v OtherGreen /t REG_DWORD /d 1 /f >/dev/null
+wine reg add "$slot2" /v RedLeft /t REG_DWORD /d 1 /f >/dev/null
+wine reg query "$slot2" >"$scratch/slot2-before.txt"
+
+echo "--- zuvodize check"
+wine zuvodize.exe check >"$scratch/check.txt" || { cat "$scratch/check.txt"; fail "check"; }
+cat "$scratch/check.txt"
+# The GL renderer offers video memory in every format: a row without it means a setup fault.
+! grep -q "not offered" "$scratch/check.txt" || fail "a surface format was not offered"
+expect "$scratch/check.txt" "check: every case the display offers is right"
+# The machine's settings are as they were, and the scratch key is gone.
+wine reg query "$slot2" | cmp -s - "$scratch/slot2-before.txt" || fail "check changed slot 2"
+! wine reg query 'HKCU\Software' | grep -q "ZUVODIZE_ZU" || fail "check left its scratch key"
+
+# The lower row-kernel levels on the same surfaces (video memory has pitches of its own).
+for level in c sse2 ssse3; do
+  ZUVODIZE_CPU=$level wine zuvodize.exe check --dll 'levels\ZUVODIZE_ZU.dll' >"$scratch/level.txt" ||
+    { cat "$scratch/level.txt"; fail "check at kernel level $level"; }
+  echo "kernel level $level: $(tail -n1 "$scratch/level.txt" | tr -d '\r')"
+done
+
+echo "--- zuvodize check --slot 2 (installed: grey red/green, red from the first view)"
+wine zuvodize.exe check --slot 2 >"$scratch/slot.txt" || { cat "$scratch/slot.txt"; fail "check --slot 2"; }
+expect "$scratch/slot.txt" "slot 2 as installed: grey red/green, red from the first view"
+sed -n '/^memory/,/^\r\?$/p' "$scratch/slot.txt"
+expect "$scratch/slot.txt" "check: every case the display offers is right"
+# An AnaglyphType without a composition: every frame answers 1 and leaves the pixels alone.
+wine reg add 'HKLM\SOFTWARE\ZRV\MORVANE\PELIX\3' /v AnaglyphType /t REG_DWORD /d 3 /f >/dev/null
+wine zuvodize.exe check --slot 3 >"$scratch/slot3.txt" || { cat "$scratch/slot3.txt"; fail "check --slot 3"; }
+[ "$(grep -cE "bits +ok \(1\)" "$scratch/slot3.txt")" -eq 10 ] || { cat "$scratch/slot3.txt"; fail "slot 3"; }
+status=0
+wine zuvodize.exe check --dll missing.dll 2>"$scratch/err.txt" || status=$?
+[ "$status" -eq 2 ] || fail "check of a missing DLL exited $status, not 2"
+status=0
+wine zuvodize.exe check --dll 'C:\windows\system32\version.dll' >"$scratch/bad.txt" 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "check of a DLL without the hooks exited $status, not 1"
+expect "$scratch/bad.txt" "ZRV_DDPreDisplay @7: not exported by name"
+
+# Wine's GDI renderer has no video memory: those rows are not offered, the others still checked.
+wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d gdi /f >/dev/null
+wine zuvodize.exe check >"$scratch/gdi.txt" || { cat "$scratch/gdi.txt"; fail "check on GDI"; }
+wine reg delete 'HKCU\Software\Wine\Direct3D' /v renderer /f >/dev/null
+[ "$(grep -c "^video memory .*not offered by this display (DDERR_NODIRECTDRAWHW)" "$scratch/gdi.txt")" \
+  -eq 5 ] || { cat "$scratch/gdi.txt"; fail "GDI renderer: video memory rows"; }
+expect "$scratch/gdi.txt" "system memory  32 bits  ok"
+
+echo "--- zuvodize show LEFT RIGHT (the demo's pair), windowed, 30 frames"
+wine zuvodize.exe demo --out demo >/dev/null
+wine zuvodize.exe show demo/left.png demo/right.png --frames 30 >"$scratch/pair.txt" ||
+  { cat "$scratch/pair.txt"; fail "show of a picture pair"; }
+expect "$scratch/pair.txt" "show: 30 frames shown of 30"
+expect "$scratch/pair.txt" "640x400 at 32 bits"
+rm -rf demo
+
+echo "--- zuvodize show --pattern, windowed, 300 frames"
+wine zuvodize.exe show --pattern --frames 300 --count-blocks >"$scratch/window.txt" ||
+  { cat "$scratch/window.txt"; fail "show windowed"; }
+cat "$scratch/window.txt"
+expect "$scratch/window.txt" "show: 300 frames shown of 300"
+expect "$scratch/window.txt" "frames the driver refused: 0"
+
+echo "--- zuvodize show --pattern --fullscreen in a virtual desktop, 300 frames, 32 to 16 bits at 150"
+# explorer does not pass the program's exit status on: its report is checked instead.
+wine explorer /desktop=zuvodize,1024x768 zuvodize.exe show --pattern --fullscreen --frames 300 \
+  --change-mode-at 150 --count-blocks >"$scratch/full.txt" 2>&1 || true
+cat "$scratch/full.txt"
+expect "$scratch/full.txt" "frame 150: display mode changed to 16 bits (SetDisplayMode answered DD_OK)"
+# The lost back buffer fails the driver's lock; it leaves neither surface locked.
+expect "$scratch/full.txt" "frame 150: the driver answered 0x60013 RESULT_LOCK_FAILED; Unlock afterwards answered DDERR_NOTLOCKED and DDERR_NOTLOCKED"
+expect "$scratch/full.txt" "show: 299 frames shown of 300"
+expect "$scratch/full.txt" "full screen (flip chain), 640x480 at 16 bits"
+expect "$scratch/full.txt" "frames the driver refused: 1: 1 x 0x60013 RESULT_LOCK_FAILED"
+expect "$scratch/full.txt" "surfaces lost and restored: 1"
+
+# Channel-mask frames at 32 and then 16 bits: the staging buffers are allocated, replaced at the
+# new depth and all freed by ZRV_DDPreDeinitialize.
+for run in window full; do
+  grep -qE "driver blocks: ([1-9][0-9]*) GlobalAlloc, \1 GlobalFree, 0 failed, 0 stray frees, 0 held after ZRV_DDPreDeinitialize \(answered 0 RESULT_OK\)" \
+    "$scratch/$run.txt" || fail "$run: the driver's blocks are not balanced"
+done
+echo "windows display: check and show passed"

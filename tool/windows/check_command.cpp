@@ -1,0 +1,199 @@
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tool/commands.h"
+#include "tool/windows/anaglyph_model.h"
+#include "tool/windows/check_case.h"
+#include "tool/windows/check_settings.h"
+#include "tool/windows/dd_driver.h"
+#include "tool/windows/dd_surfaces.h"
+#include "tool/windows/windows_commands.h"
+
+namespace zu::tool {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zuvodize check [--dll PATH] [--slot N]\n"
+    "\n"
+    "Loads the driver (by default ZUVODIZE_ZU.dll beside zuvodize.exe), checks its sixteen\n"
+    "exports by name and ordinal, and composes a built-in stereo pair through it on real\n"
+    "DirectDraw off-screen surfaces, in system and in video memory, at 8, 15, 16, 24 and 32\n"
+    "bits, in every composition, through ZRV_DDPostInitialize, ZRV_DDPreDisplay,\n"
+    "ZRV_DDPreDisplayRect and ZRV_DDPreDeinitialize. Every result is compared pixel by pixel\n"
+    "with the tool's own computation of the anaglyph; 8-bit surfaces must be refused (29).\n"
+    "\n"
+    "Without --slot, each composition is handed to the driver through a scratch key under\n"
+    "HKEY_CURRENT_USER that stands in for HKEY_LOCAL_MACHINE for this process only: no\n"
+    "administrator rights are needed and the installed settings stay as they are.\n"
+    "\n"
+    "options:\n"
+    "  --dll PATH   the driver to check\n"
+    "  --slot N     use the settings installed for slot N (0 to 3) instead\n"
+    "\n"
+    "Exit status: 0 every case that the display offers is right, 1 the driver failed a case,\n"
+    "2 bad usage or the DLL cannot be loaded.\n";
+
+constexpr uint32_t kCodes[] = {8, 15, 16, 24, 32};
+constexpr MemoryKind kKinds[] = {MemoryKind::kSystem, MemoryKind::kVideo};
+
+struct Column {
+  const char* heading;
+  SlotSettings composition;
+};
+
+const std::vector<Column> kColumns = {
+    {"mask L", {0, 1, 0}}, {"mask R", {0, 0, 0}}, {"cyan L", {1, 1, 0}},
+    {"cyan R", {1, 0, 1}}, {"blue L", {2, 1, 0}}, {"green R", {2, 0, 1}},
+};
+
+constexpr size_t kCellWidth = 15;
+
+std::string Cell(const CaseResult& r, uint32_t expectedStatus) {
+  if (!r.problem.empty()) return "lock failed";
+  if (!r.failedHook.empty()) {
+    char text[32];
+    std::snprintf(text, sizeof text, r.status < 256 ? "status %u" : "status 0x%X", r.status);
+    return text;
+  }
+  if (r.wrongPixels != 0) return std::to_string(r.wrongPixels) + " wrong";
+  return expectedStatus == 0 ? "ok" : "ok (" + std::to_string(expectedStatus) + ")";
+}
+
+std::string Explain(const CaseResult& r, uint32_t expectedStatus) {
+  if (!r.problem.empty()) return r.problem;
+  if (!r.failedHook.empty()) {
+    return r.failedHook + " answered " + DescribeStatus(r.status) + ", not " +
+           DescribeStatus(r.failedHook == "ZRV_DDPreDeinitialize" ? 0 : expectedStatus);
+  }
+  return std::to_string(r.wrongPixels) + " wrong pixels, " + r.firstWrong;
+}
+
+void PrintDisplay(IDirectDraw7* dd) {
+  DDSURFACEDESC2 mode = EmptyDescription2();
+  if (dd->GetDisplayMode(&mode) == DD_OK) {
+    std::printf("display: %lux%lu, %lu bits\n", mode.dwWidth, mode.dwHeight,
+                mode.ddpfPixelFormat.dwRGBBitCount);
+  }
+}
+
+// Cells padded to one width, the line without trailing blanks.
+void PrintRow(const std::string& memory, const std::string& format,
+              const std::vector<std::string>& cells) {
+  char start[32];
+  std::snprintf(start, sizeof start, "%-15s%-9s", memory.c_str(), format.c_str());
+  std::string line = start;
+  for (const std::string& cell : cells) {
+    line += cell + std::string(kCellWidth - std::min(cell.size(), kCellWidth - 1), ' ');
+  }
+  line.erase(line.find_last_not_of(' ') + 1);
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+void PrintHeadings(const std::vector<Column>& columns) {
+  std::vector<std::string> headings;
+  for (const Column& c : columns) headings.push_back(c.heading);
+  std::printf("\n");
+  PrintRow("memory", "format", headings);
+}
+
+void PrintLegend(const std::vector<Column>& columns) {
+  std::printf("\n");
+  for (const Column& c : columns) {
+    std::printf("%-8s %s\n", c.heading, DescribeSettings(c.composition).c_str());
+  }
+}
+
+}  // namespace
+
+int RunCheck(const std::vector<std::string>& args) {
+  ParsedArguments parsed;
+  const std::vector<OptionRule> rules = {
+      {"--help", "-h", false}, {"--dll", "", true}, {"--slot", "", true}};
+  if (auto done = ParseCommandArguments(args, rules, kUsage, &parsed)) return *done;
+  if (!parsed.positional.empty()) {
+    return UsageError("check takes no file names ('" + parsed.positional[0] + "')", kUsage);
+  }
+  uint32_t slot = 0;
+  const bool installed = parsed.Has("--slot");
+  if (installed && (!ParseUnsigned(parsed.values["--slot"], &slot) || slot > 3)) {
+    return UsageError("--slot must be a number from 0 to 3", kUsage);
+  }
+  const std::string path =
+      parsed.Has("--dll") ? parsed.values["--dll"] : ProgramFolder() + "ZUVODIZE_ZU.dll";
+
+  DriverLibrary driver;
+  std::string error;
+  if (!driver.Load(path, &error)) return Fail(error, kExitBadInput);
+  std::printf("driver: %s\n", path.c_str());
+  const std::vector<std::string> exportProblems = driver.ExportProblems();
+  for (const std::string& p : exportProblems) std::printf("export %s\n", p.c_str());
+  if (exportProblems.empty()) std::printf("exports: all %u by name and ordinal\n", kHookCount);
+  if (!driver.HasFrameHooks()) return Fail("the frame and slot hooks are missing", 1);
+
+  IDirectDraw7* dd = nullptr;
+  const HRESULT opened = OpenDirectDraw7(nullptr, DDSCL_NORMAL, &dd);
+  if (opened != DD_OK) {
+    return Fail("DirectDraw cannot be opened (" + DescribeHresult(opened) + ")", kExitBadInput);
+  }
+  PrintDisplay(dd);
+
+  std::vector<Column> columns = kColumns;
+  if (installed) {
+    columns = {{"installed", InstalledComposition(slot)}};
+    std::printf("slot %u as installed: %s\n", slot,
+                DescribeSettings(columns[0].composition).c_str());
+  }
+  PrintHeadings(columns);
+  bool allRight = exportProblems.empty();
+  uint32_t seed = 1;
+  std::vector<std::string> notes;  // one line per failed cell, printed below the table
+  for (MemoryKind kind : kKinds) {
+    for (uint32_t code : kCodes) {
+      const std::string format = std::to_string(code) + " bits";
+      const CheckSurfaces surfaces(dd, kind, code);
+      if (surfaces.created() != DD_OK) {
+        PrintRow(MemoryKindName(kind), format,
+                 {"not offered by this display (" + DescribeHresult(surfaces.created()) + ")"});
+        continue;
+      }
+      std::vector<std::string> cells;
+      for (const Column& column : columns) {
+        uint32_t status = 0;
+        if (installed) {
+          status = driver.PostInitialize(slot);
+        } else if (!InitializeWithComposition(driver, slot, column.composition, &status, &error)) {
+          dd->Release();
+          return Fail(error, kExitBadInput);
+        }
+        if (status != 0) {
+          cells.push_back("init " +
+                          DescribeStatus(status).substr(0, DescribeStatus(status).find(' ')));
+          allRight = false;
+          continue;
+        }
+        const CaseResult r = RunCheckCase(driver, slot, surfaces, column.composition, seed++);
+        allRight &= r.ok();
+        const uint32_t expected = ExpectedFrameStatus(column.composition, code);
+        cells.push_back(Cell(r, expected));
+        if (!r.ok()) {
+          notes.push_back(std::string(MemoryKindName(kind)) + ", " + format + ", " +
+                          column.heading + ": " + Explain(r, expected));
+        }
+      }
+      PrintRow(MemoryKindName(kind), format, cells);
+    }
+  }
+  if (!notes.empty()) std::printf("\n");
+  for (const std::string& note : notes) std::printf("%s\n", note.c_str());
+  if (!installed) PrintLegend(columns);
+  dd->Release();
+  std::printf("\n%s\n", allRight ? "check: every case the display offers is right"
+                                 : "check: the driver failed");
+  return allRight ? kExitOk : kExitDriverFailed;
+}
+
+}  // namespace zu::tool

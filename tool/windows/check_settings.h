@@ -1,0 +1,26 @@
+#pragma once
+// How `check` gives the driver a slot's settings. By default a composition of its own, through
+// a scratch registry key that stands in for HKEY_LOCAL_MACHINE for this process only, so no
+// administrator rights are needed and the machine's settings stay as they were; with --slot,
+// the settings installed for that slot.
+#include <cstdint>
+#include <string>
+
+#include "tool/windows/anaglyph_model.h"
+#include "tool/windows/dd_driver.h"
+
+namespace zu::tool {
+
+// Writes the three values under a scratch key in HKEY_CURRENT_USER, redirects
+// HKEY_LOCAL_MACHINE there (RegOverridePredefKey), initialises the slot, then removes the
+// redirection and the scratch key. False with the reason when the registry refuses a step;
+// otherwise *status is ZRV_DDPostInitialize's answer.
+bool InitializeWithComposition(const DriverLibrary& driver, uint32_t slot,
+                               const SlotSettings& composition, uint32_t* status,
+                               std::string* error);
+
+// The slot's settings as the driver reads them from the 32-bit view of HKEY_LOCAL_MACHINE: each
+// value found by a case-blind walk of the key, the first four bytes of its data, 0 if missing.
+SlotSettings InstalledComposition(uint32_t slot);
+
+}  // namespace zu::tool

@@ -1,0 +1,128 @@
+#include <cstdio>
+
+#include "tool/commands.h"
+#include "tool/windows/registry_view.h"
+#include "tool/windows/settings_table.h"
+#include "tool/windows/settings_write.h"
+#include "tool/windows/windows_commands.h"
+
+namespace zu::tool {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zuvodize settings [--slot N]\n"
+    "       zuvodize settings --slot N [--type 0|1|2] [--red-left 0|1] [--other-green 0|1]\n"
+    "       zuvodize settings --slot N --reset\n"
+    "\n"
+    "Shows the settings of the driver's four slots (or of one) as the driver reads them when\n"
+    "its host initialises a slot: RedLeft, OtherGreen and AnaglyphType under\n"
+    "HKEY_LOCAL_MACHINE\\SOFTWARE\\ZRV\\MORVANE\\PELIX\\<slot>, in the 32-bit view of the\n"
+    "registry (SOFTWARE\\WOW6432Node on 64-bit Windows), which the 32-bit driver reads.\n"
+    "\n"
+    "With values, writes them as REG_DWORDs into that slot's key; --reset removes the slot's\n"
+    "three values. Changing them needs an administrator prompt. A change takes effect when the\n"
+    "host next initialises the slot.\n"
+    "\n"
+    "options:\n"
+    "  --slot N           the slot, 0 to 3\n"
+    "  --type T           AnaglyphType: 0 channel mask in colour, 1 grey red/cyan,\n"
+    "                     2 grey red/blue (red/green with --other-green 1)\n"
+    "  --red-left 0|1     RedLeft: 1 takes red from the first (left) view, for glasses with\n"
+    "                     the red filter over the left eye; 0 from the second (right) view\n"
+    "  --other-green 0|1  OtherGreen: 1 makes type 2 red/green\n"
+    "  --reset            remove the slot's RedLeft, OtherGreen and AnaglyphType\n"
+    "\n"
+    "Exit status: 0 done, 2 bad usage, a bad value or no right to write there (then nothing\n"
+    "is changed).\n";
+
+struct ValueOption {
+  const char* option;
+  const char* name;  // the registry value
+  uint32_t limit;    // largest value accepted
+};
+// In the order the driver reads the values.
+constexpr ValueOption kValueOptions[] = {
+    {"--red-left", "RedLeft", 1},
+    {"--other-green", "OtherGreen", 1},
+    {"--type", "AnaglyphType", 2},
+};
+
+bool ParseAtMost(const std::string& text, uint32_t limit, uint32_t* value) {
+  return ParseUnsigned(text, value) && *value <= limit;
+}
+
+std::string Choices(uint32_t limit) { return limit == 1 ? "0 or 1" : "0, 1 or 2"; }
+
+}  // namespace
+
+int RunSettings(const std::vector<std::string>& args) {
+  const std::vector<OptionRule> rules = {
+      {"--help", "-h", false},        {"--slot", "", true},        {"--type", "", true},
+      {"--red-left", "", true},       {"--other-green", "", true}, {"--reset", "", false},
+      {"--registry-fault", "", true},  // for the tool's tests: a registry that fails
+  };
+  ParsedArguments parsed;
+  if (const std::optional<int> done = ParseCommandArguments(args, rules, kUsage, &parsed)) {
+    return *done;
+  }
+  if (!parsed.positional.empty()) {
+    return Fail("settings takes no file or word ('" + parsed.positional[0] + "'): see --help",
+                kExitBadInput);
+  }
+
+  std::vector<SlotValueChange> changes;
+  for (const ValueOption& option : kValueOptions) {
+    if (!parsed.Has(option.option)) continue;
+    SlotValueChange change{option.name};
+    const std::string& text = parsed.values.at(option.option);
+    if (!ParseAtMost(text, option.limit, &change.value)) {
+      return Fail(std::string(option.option) + " must be " + Choices(option.limit) + ", not '" +
+                      text + "'; nothing was changed",
+                  kExitBadInput);
+    }
+    changes.push_back(change);
+  }
+  const bool reset = parsed.Has("--reset");
+  if (reset && !changes.empty()) {
+    return Fail(
+        "--reset removes the slot's values and takes none of --type, --red-left or "
+        "--other-green; nothing was changed",
+        kExitBadInput);
+  }
+  if (reset) {
+    for (const char* name : kSlotValueNames) changes.push_back({name, true});
+  }
+
+  uint32_t slot = 0;
+  const bool oneSlot = parsed.Has("--slot");
+  if (oneSlot && !ParseAtMost(parsed.values.at("--slot"), kSlotCount - 1, &slot)) {
+    return Fail("--slot must be 0, 1, 2 or 3, not '" + parsed.values.at("--slot") + "'" +
+                    (changes.empty() ? "" : "; nothing was changed"),
+                kExitBadInput);
+  }
+  if (!changes.empty() && !oneSlot) {
+    return Fail("say which slot to change with --slot 0, 1, 2 or 3; nothing was changed",
+                kExitBadInput);
+  }
+
+  std::unique_ptr<RegistryView> registry;
+  if (parsed.Has("--registry-fault")) {
+    registry = MakeFaultyRegistryView(parsed.values.at("--registry-fault"));
+    if (!registry) return Fail("unknown registry fault", kExitBadInput);
+  } else {
+    registry = MakeSystemRegistryView();
+  }
+
+  if (!changes.empty()) {
+    const int status = ChangeSlotValues(*registry, slot, changes);
+    if (status != kExitOk) return status;
+  }
+  PrintSettingsHeading(stdout);
+  for (uint32_t s = 0; s < kSlotCount; ++s) {
+    if (!oneSlot || s == slot) PrintSlotState(ReadSlotState(*registry, s), stdout);
+  }
+  return kExitOk;
+}
+
+}  // namespace zu::tool

@@ -1,0 +1,162 @@
+#include "tool/windows/settings_table.h"
+
+#include <cstring>
+
+#include "settings/slot_settings.h"
+
+namespace zu::tool {
+
+const char* const kSlotValueNames[kSlotValueCount] = {"RedLeft", "OtherGreen", "AnaglyphType"};
+
+namespace {
+
+std::string TypeName(DWORD type) {
+  switch (type) {
+    case REG_NONE:
+      return "REG_NONE";
+    case REG_SZ:
+      return "REG_SZ";
+    case REG_EXPAND_SZ:
+      return "REG_EXPAND_SZ";
+    case REG_BINARY:
+      return "REG_BINARY";
+    case REG_DWORD:
+      return "REG_DWORD";
+    case REG_DWORD_BIG_ENDIAN:
+      return "REG_DWORD_BIG_ENDIAN";
+    case REG_MULTI_SZ:
+      return "REG_MULTI_SZ";
+    case REG_QWORD:
+      return "REG_QWORD";
+    default:
+      return "type " + std::to_string(type);
+  }
+}
+
+// The registry column and a note on how the driver takes the value.
+void DescribeValue(const SlotValueState& value, std::string* registry, std::string* note) {
+  if (value.query == ERROR_FILE_NOT_FOUND) {
+    *registry = "missing";
+  } else if (value.query != ERROR_SUCCESS) {
+    *registry = "unreadable";
+    *note = ErrorText(value.query);
+  } else {
+    *registry = TypeName(value.type);
+    if (!value.driverFinds && value.size > kValueDataCapacity) {
+      *note = std::to_string(value.size) + " bytes, more than the driver's " +
+              std::to_string(kValueDataCapacity) + ": passed over";
+    } else if (!value.driverFinds) {
+      *note = "the driver's search of the key failed before it";
+    } else if (value.size < 4) {
+      *note = std::to_string(value.size) + (value.size == 1 ? " byte" : " bytes") +
+              ", zero-padded to four";
+    } else if (value.type != REG_DWORD || value.size != 4) {
+      *note = "the first four of its " + std::to_string(value.size) + " bytes";
+    }
+  }
+}
+
+// The driver's lookup of one value: the key's values enumerated from index 0 into an
+// 80-character name and a 256-byte data buffer, both cleared before each call; a value that
+// does not fit is passed over and any other failure ends the search; the first name equal to
+// the wanted one without regard to case gives the first four bytes of its data, little-endian.
+bool LookUpAsTheDriver(RegistryView& registry, HKEY key, const char* wanted, uint32_t* number) {
+  char name[kValueNameCapacity];
+  BYTE data[kValueDataCapacity];
+  for (DWORD index = 0;; ++index) {
+    std::memset(name, 0, sizeof name);
+    std::memset(data, 0, sizeof data);
+    DWORD nameLength = kValueNameCapacity;
+    DWORD dataLength = kValueDataCapacity;
+    const LONG result = registry.EnumValue(key, index, name, &nameLength, data, &dataLength);
+    if (result == ERROR_MORE_DATA) continue;
+    if (result != ERROR_SUCCESS) return false;
+    if (CompareNameNoCase(name, wanted) == 0) {
+      *number = uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 |
+                uint32_t{data[3]} << 24;
+      return true;
+    }
+  }
+}
+
+}  // namespace
+
+SlotState ReadSlotState(RegistryView& registry, uint32_t slot) {
+  SlotState state;
+  state.slot = slot;
+  char path[kKeyPathCapacity];
+  BuildSlotKeyPath(slot, path);
+  state.path = path;
+
+  HKEY key = nullptr;
+  state.open = registry.OpenForReading(state.path, &key);
+  for (uint32_t i = 0; i < kSlotValueCount; ++i) {
+    SlotValueState& value = state.values[i];
+    if (state.open != ERROR_SUCCESS) continue;
+    value.query = registry.QueryType(key, kSlotValueNames[i], &value.type, &value.size);
+    value.driverFinds = LookUpAsTheDriver(registry, key, kSlotValueNames[i], &value.driverReads);
+  }
+  if (state.open == ERROR_SUCCESS) registry.Close(key);
+  return state;
+}
+
+std::string DescribeSlot(uint32_t redLeft, uint32_t otherGreen, uint32_t anaglyphType) {
+  std::string text;
+  switch (anaglyphType) {
+    case 0:
+      text = "channel mask in colour";
+      break;
+    case 1:
+      text = "grey red/cyan";
+      break;
+    case 2:
+      text = otherGreen != 0 ? "grey red/green" : "grey red/blue";
+      break;
+    default:
+      return "no composition: every frame of the slot fails with status 1 (AnaglyphType " +
+             std::to_string(anaglyphType) + ")";
+  }
+  return text + (redLeft != 0 ? ", red from the first surface" : ", red from the second surface");
+}
+
+namespace {
+void PrintRow(std::FILE* out, const std::string& slot, const char* value,
+              const std::string& registry, const std::string& reads, const std::string& note) {
+  const std::string line = [&] {
+    char text[512];
+    std::snprintf(text, sizeof text, "%-5s %-13s %-21s %-12s %s", slot.c_str(), value,
+                  registry.c_str(), reads.c_str(), note.c_str());
+    return std::string(text);
+  }();
+  std::fprintf(out, "%s\n", line.substr(0, line.find_last_not_of(' ') + 1).c_str());
+}
+}  // namespace
+
+void PrintSettingsHeading(std::FILE* out) {
+  std::fprintf(out,
+               "The driver's slots in HKEY_LOCAL_MACHINE\\SOFTWARE\\ZRV\\MORVANE\\PELIX\\<slot>, "
+               "32-bit view\n\n");
+  PrintRow(out, "slot", "value", "in the registry", "driver reads", "");
+}
+
+void PrintSlotState(const SlotState& state, std::FILE* out) {
+  const std::string slot = std::to_string(state.slot);
+  if (state.open == ERROR_FILE_NOT_FOUND) {
+    PrintRow(out, slot, "(no key)", "", "0 0 0", "");
+  } else if (state.open != ERROR_SUCCESS) {
+    PrintRow(out, slot, "(key)", "unreadable", "0 0 0", ErrorText(state.open));
+  } else {
+    for (uint32_t i = 0; i < kSlotValueCount; ++i) {
+      std::string registry, note;
+      DescribeValue(state.values[i], &registry, &note);
+      PrintRow(out, i == 0 ? slot : "", kSlotValueNames[i], registry,
+               std::to_string(state.values[i].driverReads), note);
+    }
+  }
+  std::fprintf(out, "%-5s %s\n", "",
+               DescribeSlot(state.values[0].driverReads, state.values[1].driverReads,
+                            state.values[2].driverReads)
+                   .c_str());
+}
+
+}  // namespace zu::tool
