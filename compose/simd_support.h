@@ -7,6 +7,8 @@
 // for every caller.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <numeric>
 
 #if defined(__i386__)
 // The 32-bit Windows ABI promises only 4-byte stack alignment; vector spills need 16 or 32.
@@ -45,5 +47,43 @@ inline size_t UnitsToAlignment(const uint8_t* p, size_t unitBytes, size_t align)
 }
 
 inline size_t Smaller(size_t a, size_t b) { return a < b ? a : b; }
+
+// One row of `units` units through a vector kernel's body, the same bytes as the _C kernel:
+// - rows that `ReadsBehindWrites` within one block go whole to `lower` (the next lower level),
+//   which keeps the order of reads and writes at that distance;
+// - with kAlign (16 or 32), the units before the first row's stores become aligned go first;
+// - `body(first, second, n)` runs as many whole blocks of kBlockUnits as fit into n units, in
+//   place, and returns the units it did;
+// - a part shorter than a block (the aligning units, the rest of the row) is copied out of both
+//   rows into a block on the stack, run through `body` once, and only its own bytes go back, so
+//   that nothing before or after the rows is read or written. Its second-row bytes are read
+//   before any of its first-row bytes is written, which the per-unit order also sees: rows that
+//   do not read behind writes within a block never read, within such a part, a byte written in it.
+template <size_t kUnitBytes, size_t kBlockUnits, size_t kAlign, typename Body, typename Lower>
+__attribute__((always_inline)) inline void AnyRow(uint8_t* first, const uint8_t* second,
+                                                  size_t units, const Body& body, Lower lower) {
+  constexpr size_t kBlockBytes = kUnitBytes * kBlockUnits;
+  // UnitsToAlignment gives fewer than kAlign / gcd units: they must fit into one block.
+  static_assert(kAlign / std::gcd(kUnitBytes, kAlign) <= kBlockUnits, "head longer than a block");
+  if (ReadsBehindWrites(first, second, kBlockBytes)) {
+    lower(first, second, units);
+    return;
+  }
+  const auto staged = [&](size_t at, size_t n) {
+    alignas(32) uint8_t a[kBlockBytes] = {};
+    alignas(32) uint8_t b[kBlockBytes] = {};
+    std::memcpy(a, first + at * kUnitBytes, n * kUnitBytes);
+    std::memcpy(b, second + at * kUnitBytes, n * kUnitBytes);
+    body(a, b, kBlockUnits);
+    std::memcpy(first + at * kUnitBytes, a, n * kUnitBytes);
+  };
+  size_t done = 0;
+  if (kAlign != 0) {
+    done = Smaller(UnitsToAlignment(first, kUnitBytes, kAlign), units);
+    if (done != 0) staged(0, done);
+  }
+  done += body(first + done * kUnitBytes, second + done * kUnitBytes, units - done);
+  if (done < units) staged(done, units - done);
+}
 
 }  // namespace zu::simd

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/slot_table.h"
+#include "common/status.h"
 #include "compose/staging_buffers.h"
 #include "platform/portable/block_allocator_control.h"
 #include "platform/portable/debug_report_sink.h"
