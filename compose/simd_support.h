@@ -48,42 +48,69 @@ inline size_t UnitsToAlignment(const uint8_t* p, size_t unitBytes, size_t align)
 
 inline size_t Smaller(size_t a, size_t b) { return a < b ? a : b; }
 
+// Copies n bytes, n below 2 * kChunk, in fixed-size pieces of kChunk, kChunk / 2, ... 1 bytes.
+template <size_t kChunk>
+__attribute__((always_inline)) inline void CopyShort(uint8_t* to, const uint8_t* from, size_t n) {
+  if constexpr (kChunk > 0) {
+    if ((n & kChunk) != 0) {
+      std::memcpy(to, from, kChunk);
+      to += kChunk;
+      from += kChunk;
+    }
+    CopyShort<kChunk / 2>(to, from, n);
+  }
+}
+
 // One row of `units` units through a vector kernel's body, the same bytes as the _C kernel:
 // - rows that `ReadsBehindWrites` within one block go whole to `lower` (the next lower level),
 //   which keeps the order of reads and writes at that distance;
 // - with kAlign (16 or 32), the units before the first row's stores become aligned go first;
 // - `body(first, second, n)` runs as many whole blocks of kBlockUnits as fit into n units, in
 //   place, and returns the units it did;
-// - a part shorter than a block (the aligning units, the rest of the row) is copied out of both
-//   rows into a block on the stack, run through `body` once, and only its own bytes go back, so
-//   that nothing before or after the rows is read or written. Its second-row bytes are read
-//   before any of its first-row bytes is written, which the per-unit order also sees: rows that
-//   do not read behind writes within a block never read, within such a part, a byte written in it.
+// - a part shorter than a block (the aligning units, the rest of the row) is run through `body`
+//   once on a block on the stack that holds it, and only its own bytes go back, so that nothing
+//   before or after the rows is written. The block is a copy of the row's first or last block
+//   bytes (of the part alone, in a row shorter than a block), so nothing outside the rows is
+//   read either. The part's second-row bytes are read before any of its first-row bytes is
+//   written, which the per-unit order also sees: rows that do not read behind writes within a
+//   block never read, within such a part, a byte written in it.
 template <size_t kUnitBytes, size_t kBlockUnits, size_t kAlign, typename Body, typename Lower>
 __attribute__((always_inline)) inline void AnyRow(uint8_t* first, const uint8_t* second,
                                                   size_t units, const Body& body, Lower lower) {
   constexpr size_t kBlockBytes = kUnitBytes * kBlockUnits;
   // UnitsToAlignment gives fewer than kAlign / gcd units: they must fit into one block.
   static_assert(kAlign / std::gcd(kUnitBytes, kAlign) <= kBlockUnits, "head longer than a block");
+  constexpr size_t kTopChunk = kBlockBytes > 64 ? 64 : kBlockBytes > 32 ? 32 : 16;
   if (ReadsBehindWrites(first, second, kBlockBytes)) {
     lower(first, second, units);
     return;
   }
-  const auto staged = [&](size_t at, size_t n) {
+  // Units [at, at + n) through the block; `from` is the unit of the row where the block starts.
+  const auto staged = [&](size_t at, size_t n, size_t from) {
+    alignas(32) uint8_t a[kBlockBytes];
+    alignas(32) uint8_t b[kBlockBytes];
+    std::memcpy(a, first + from * kUnitBytes, kBlockBytes);
+    std::memcpy(b, second + from * kUnitBytes, kBlockBytes);
+    body(a, b, kBlockUnits);
+    CopyShort<kTopChunk>(first + at * kUnitBytes, a + (at - from) * kUnitBytes, n * kUnitBytes);
+  };
+  const auto stagedShort = [&](size_t at, size_t n) {
     alignas(32) uint8_t a[kBlockBytes] = {};
     alignas(32) uint8_t b[kBlockBytes] = {};
-    std::memcpy(a, first + at * kUnitBytes, n * kUnitBytes);
-    std::memcpy(b, second + at * kUnitBytes, n * kUnitBytes);
+    CopyShort<kTopChunk>(a, first + at * kUnitBytes, n * kUnitBytes);
+    CopyShort<kTopChunk>(b, second + at * kUnitBytes, n * kUnitBytes);
     body(a, b, kBlockUnits);
-    std::memcpy(first + at * kUnitBytes, a, n * kUnitBytes);
+    CopyShort<kTopChunk>(first + at * kUnitBytes, a, n * kUnitBytes);
   };
+  const bool longRow = units >= kBlockUnits;
   size_t done = 0;
   if (kAlign != 0) {
     done = Smaller(UnitsToAlignment(first, kUnitBytes, kAlign), units);
-    if (done != 0) staged(0, done);
+    if (done != 0) longRow ? staged(0, done, 0) : stagedShort(0, done);
   }
   done += body(first + done * kUnitBytes, second + done * kUnitBytes, units - done);
-  if (done < units) staged(done, units - done);
+  if (done < units) {
+    longRow ? staged(done, units - done, units - kBlockUnits) : stagedShort(done, units - done);
+  }
 }
-
 }  // namespace zu::simd
