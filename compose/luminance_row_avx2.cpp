@@ -7,8 +7,8 @@
 #include "compose/simd_vectors.h"
 
 // The 256-bit forms of the SSE2 and SSSE3 kernels (see those files for the arithmetic). The
-// 15-, 16- and 32-bit loops read 32 bytes ahead of their writes, the 24-bit loop 96; the rest of
-// a row goes to the 128-bit kernel.
+// 15-, 16- and 32-bit loops read 32 bytes ahead of their writes, the 24-bit loop 96; rows closer
+// than that go to the 128-bit kernel.
 
 namespace zu {
 
