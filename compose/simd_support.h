@@ -113,4 +113,5 @@ __attribute__((always_inline)) inline void AnyRow(uint8_t* first, const uint8_t*
     longRow ? staged(done, units - done, units - kBlockUnits) : stagedShort(done, units - done);
   }
 }
+
 }  // namespace zu::simd
