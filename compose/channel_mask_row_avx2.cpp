@@ -25,24 +25,20 @@ ZU_TARGET_AVX2 inline __m256i Rotation(const uint32_t* m, int i) {
   return _mm256_setr_epi32(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]);
 }
 
+// The masks as vectors, made once per row.
 struct WordsBody {
-  uint32_t firstMask, secondMask;
+  __m256i firstMask, secondMask;
   ZU_TARGET_AVX2 size_t operator()(uint8_t* first, const uint8_t* second, size_t words) const {
-    const __m256i fm = _mm256_set1_epi32(static_cast<int>(firstMask));
-    const __m256i sm = _mm256_set1_epi32(static_cast<int>(secondMask));
     size_t done = 0;
-    for (; done + 8 <= words; done += 8) MergeAt(first, second, 4 * done, fm, sm);
+    for (; done + 8 <= words; done += 8) MergeAt(first, second, 4 * done, firstMask, secondMask);
     return done;
   }
 };
 
 // Eight groups (96 bytes, three vectors) per step.
 struct GroupsBody {
-  const GroupMasks& masks;
+  __m256i f0, s0, f1, s1, f2, s2;
   ZU_TARGET_AVX2 size_t operator()(uint8_t* first, const uint8_t* second, size_t groups) const {
-    const __m256i f0 = Rotation(masks.first, 0), s0 = Rotation(masks.second, 0);
-    const __m256i f1 = Rotation(masks.first, 2), s1 = Rotation(masks.second, 2);
-    const __m256i f2 = Rotation(masks.first, 1), s2 = Rotation(masks.second, 1);
     size_t done = 0;
     for (; done + 8 <= groups; done += 8) {
       const size_t at = 12 * done;
@@ -59,17 +55,21 @@ struct GroupsBody {
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void MergeWordsRow_AVX2(uint8_t* first, const uint8_t* second,
                                                      size_t words, uint32_t firstMask,
                                                      uint32_t secondMask) {
-  simd::AnyRow<4, 8, 32>(first, second, words, WordsBody{firstMask, secondMask},
-                         [&](uint8_t* f, const uint8_t* s, size_t n) {
-                           MergeWordsRow_SSE2(f, s, n, firstMask, secondMask);
-                         });
+  const WordsBody body{_mm256_set1_epi32(static_cast<int>(firstMask)),
+                       _mm256_set1_epi32(static_cast<int>(secondMask))};
+  simd::AnyRow<4, 8, 32>(first, second, words, body, [&](uint8_t* f, const uint8_t* s, size_t n) {
+    MergeWordsRow_SSE2(f, s, n, firstMask, secondMask);
+  });
 }
 
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void MergeGroupsRow_AVX2(uint8_t* first, const uint8_t* second,
                                                       size_t groups, const GroupMasks& masks) {
-  simd::AnyRow<12, 8, 32>(
-      first, second, groups, GroupsBody{masks},
-      [&](uint8_t* f, const uint8_t* s, size_t n) { MergeGroupsRow_SSE2(f, s, n, masks); });
+  const GroupsBody body{Rotation(masks.first, 0), Rotation(masks.second, 0),
+                        Rotation(masks.first, 2), Rotation(masks.second, 2),
+                        Rotation(masks.first, 1), Rotation(masks.second, 1)};
+  simd::AnyRow<12, 8, 32>(first, second, groups, body, [&](uint8_t* f, const uint8_t* s, size_t n) {
+    MergeGroupsRow_SSE2(f, s, n, masks);
+  });
 }
 
 }  // namespace zu
