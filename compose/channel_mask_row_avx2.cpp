@@ -52,14 +52,18 @@ struct GroupsBody {
 
 }  // namespace
 
+// The words or groups before the first row's stores are 32-byte aligned, and those after the last
+// whole block, go to the 128-bit kernel in place: on 16-byte aligned rows that is one block of it.
+
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void MergeWordsRow_AVX2(uint8_t* first, const uint8_t* second,
                                                      size_t words, uint32_t firstMask,
                                                      uint32_t secondMask) {
   const WordsBody body{_mm256_set1_epi32(static_cast<int>(firstMask)),
                        _mm256_set1_epi32(static_cast<int>(secondMask))};
-  simd::AnyRow<4, 8, 32>(first, second, words, body, [&](uint8_t* f, const uint8_t* s, size_t n) {
-    MergeWordsRow_SSE2(f, s, n, firstMask, secondMask);
-  });
+  simd::AnyRow<4, 8, 32, true>(first, second, words, body,
+                               [&](uint8_t* f, const uint8_t* s, size_t n) {
+                                 MergeWordsRow_SSE2(f, s, n, firstMask, secondMask);
+                               });
 }
 
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void MergeGroupsRow_AVX2(uint8_t* first, const uint8_t* second,
@@ -67,9 +71,9 @@ ZU_SIMD_ENTRY ZU_TARGET_AVX2 void MergeGroupsRow_AVX2(uint8_t* first, const uint
   const GroupsBody body{Rotation(masks.first, 0), Rotation(masks.second, 0),
                         Rotation(masks.first, 2), Rotation(masks.second, 2),
                         Rotation(masks.first, 1), Rotation(masks.second, 1)};
-  simd::AnyRow<12, 8, 32>(first, second, groups, body, [&](uint8_t* f, const uint8_t* s, size_t n) {
-    MergeGroupsRow_SSE2(f, s, n, masks);
-  });
+  simd::AnyRow<12, 8, 32, true>(
+      first, second, groups, body,
+      [&](uint8_t* f, const uint8_t* s, size_t n) { MergeGroupsRow_SSE2(f, s, n, masks); });
 }
 
 }  // namespace zu

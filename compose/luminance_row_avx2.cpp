@@ -191,11 +191,13 @@ struct ByteBody {
 };
 
 // Rows that would read behind the 256-bit loop's writes go to the 128-bit kernel. The stores are
-// aligned to 32 bytes first (16 for the 24-bit kernel, whose stores are 16 bytes wide).
-template <size_t kPixelBytes, size_t kBlock, size_t kAlign, typename Body>
+// aligned to 32 bytes first (16 for the 24-bit kernel, whose stores are 16 bytes wide). The pixels
+// before and after the 256-bit blocks go to the 128-bit kernel too, in place, except at 24 bits:
+// there they are mostly fewer than its 16-pixel block, so they go through a staged 256-bit block.
+template <size_t kPixelBytes, size_t kBlock, size_t kAlign, bool kPartsToLower, typename Body>
 ZU_TARGET_AVX2 inline void Entry(uint8_t* first, const uint8_t* second, size_t width,
                                  LuminanceChannels c, const Body& body, LuminanceRowFn lower) {
-  simd::AnyRow<kPixelBytes, kBlock, kAlign>(
+  simd::AnyRow<kPixelBytes, kBlock, kAlign, kPartsToLower>(
       first, second, width, body,
       [&](uint8_t* f, const uint8_t* s, size_t n) { lower(f, s, n, c); });
 }
@@ -205,24 +207,24 @@ ZU_TARGET_AVX2 inline void Entry(uint8_t* first, const uint8_t* second, size_t w
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow15_AVX2(uint8_t* first, const uint8_t* second,
                                                       size_t width, LuminanceChannels c) {
   const HalfWordBody<true> body{ConstantsOf(k555, c), c.redFromFirst};
-  Entry<2, 16, 32>(first, second, width, c, body, LuminanceRow15_SSE2);
+  Entry<2, 16, 32, true>(first, second, width, c, body, LuminanceRow15_SSE2);
 }
 
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow16_AVX2(uint8_t* first, const uint8_t* second,
                                                       size_t width, LuminanceChannels c) {
   const HalfWordBody<false> body{ConstantsOf(k565, c), c.redFromFirst};
-  Entry<2, 16, 32>(first, second, width, c, body, LuminanceRow16_SSE2);
+  Entry<2, 16, 32, true>(first, second, width, c, body, LuminanceRow16_SSE2);
 }
 
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow24_AVX2(uint8_t* first, const uint8_t* second,
                                                       size_t width, LuminanceChannels c) {
-  Entry<3, 32, 16>(first, second, width, c, ByteBody{c.redFromFirst, simd::SpreadFor(c)},
-                   LuminanceRow24_SSSE3);
+  Entry<3, 32, 16, false>(first, second, width, c, ByteBody{c.redFromFirst, simd::SpreadFor(c)},
+                          LuminanceRow24_SSSE3);
 }
 
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow32_AVX2(uint8_t* first, const uint8_t* second,
                                                       size_t width, LuminanceChannels c) {
-  Entry<4, 8, 32>(first, second, width, c, WordBody{c}, LuminanceRow32_SSE2);
+  Entry<4, 8, 32, true>(first, second, width, c, WordBody{c}, LuminanceRow32_SSE2);
 }
 
 }  // namespace zu

@@ -74,7 +74,10 @@ __attribute__((always_inline)) inline void CopyShort(uint8_t* to, const uint8_t*
 //   read either. The part's second-row bytes are read before any of its first-row bytes is
 //   written, which the per-unit order also sees: rows that do not read behind writes within a
 //   block never read, within such a part, a byte written in it.
-template <size_t kUnitBytes, size_t kBlockUnits, size_t kAlign, typename Body, typename Lower>
+// - with kPartsToLower, those parts go to `lower` in place instead: cheaper where the lower
+//   level covers them in whole blocks of its own (the 128-bit kernels under the 256-bit ones).
+template <size_t kUnitBytes, size_t kBlockUnits, size_t kAlign, bool kPartsToLower = false,
+          typename Body, typename Lower>
 __attribute__((always_inline)) inline void AnyRow(uint8_t* first, const uint8_t* second,
                                                   size_t units, const Body& body, Lower lower) {
   constexpr size_t kBlockBytes = kUnitBytes * kBlockUnits;
@@ -106,10 +109,16 @@ __attribute__((always_inline)) inline void AnyRow(uint8_t* first, const uint8_t*
   size_t done = 0;
   if (kAlign != 0) {
     done = Smaller(UnitsToAlignment(first, kUnitBytes, kAlign), units);
-    if (done != 0) longRow ? staged(0, done, 0) : stagedShort(0, done);
+    if constexpr (kPartsToLower) {
+      lower(first, second, done);
+    } else if (done != 0) {
+      longRow ? staged(0, done, 0) : stagedShort(0, done);
+    }
   }
   done += body(first + done * kUnitBytes, second + done * kUnitBytes, units - done);
-  if (done < units) {
+  if constexpr (kPartsToLower) {
+    lower(first + done * kUnitBytes, second + done * kUnitBytes, units - done);
+  } else if (done < units) {
     longRow ? staged(done, units - done, units - kBlockUnits) : stagedShort(done, units - done);
   }
 }
