@@ -105,22 +105,23 @@ __attribute__((always_inline)) inline void AnyRow(uint8_t* first, const uint8_t*
     body(a, b, kBlockUnits);
     CopyShort<kTopChunk>(first + at * kUnitBytes, a, n * kUnitBytes);
   };
-  const bool longRow = units >= kBlockUnits;
+  // The head starts the row, a later part ends it: staged, that part takes the row's last block.
+  const auto part = [&](size_t at, size_t n) {
+    if constexpr (kPartsToLower) {
+      lower(first + at * kUnitBytes, second + at * kUnitBytes, n);
+    } else if (units >= kBlockUnits) {
+      staged(at, n, at == 0 ? 0 : units - kBlockUnits);
+    } else {
+      stagedShort(at, n);
+    }
+  };
   size_t done = 0;
   if (kAlign != 0) {
     done = Smaller(UnitsToAlignment(first, kUnitBytes, kAlign), units);
-    if constexpr (kPartsToLower) {
-      lower(first, second, done);
-    } else if (done != 0) {
-      longRow ? staged(0, done, 0) : stagedShort(0, done);
-    }
+    if (done != 0) part(0, done);
   }
   done += body(first + done * kUnitBytes, second + done * kUnitBytes, units - done);
-  if constexpr (kPartsToLower) {
-    lower(first + done * kUnitBytes, second + done * kUnitBytes, units - done);
-  } else if (done < units) {
-    longRow ? staged(done, units - done, units - kBlockUnits) : stagedShort(done, units - done);
-  }
+  if (done != units) part(done, units - done);
 }
 
 }  // namespace zu::simd
