@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "compose/cpu_level.h"
-#include "compose/kernel_choice.h"
-#include "compose/row_kernels.h"
+#include "compose/row_kernel_tables.h"
 #include "tests/support/cpu_level_environment.h"
 
 namespace zu::bench {
@@ -18,23 +17,29 @@ namespace {
 
 constexpr size_t kWidth = 1920;
 constexpr LuminanceChannels kCyan{true, true, true};
+// Red from the first view at 24 bits: bytes 2, 5, 8 and 11 of a group.
+constexpr GroupMasks kGroupMasks{{0x00FF0000u, 0x0000FF00u, 0xFF0000FFu},
+                                 {~0x00FF0000u, ~0x0000FF00u, ~0xFF0000FFu}};
 
-struct RowKernel {
-  const char* name;
-  CpuLevel level;
-  size_t pixelBytes;
-  LuminanceRowFn luminance;  // null: the channel-mask word kernel
-  MergeWordsRowFn words;
-};
+// One row of `bytes` bytes (kWidth pixels) through the kernel.
+void Run(MergeWordsRowFn f, uint8_t* a, const uint8_t* b, size_t bytes) {
+  f(a, b, bytes / 4, 0xFFFF0000u, 0xFFFFu);  // the 32-bit masks
+}
+void Run(MergeGroupsRowFn f, uint8_t* a, const uint8_t* b, size_t bytes) {
+  f(a, b, bytes / 12, kGroupMasks);
+}
+void Run(LuminanceRowFn f, uint8_t* a, const uint8_t* b, size_t) { f(a, b, kWidth, kCyan); }
 
-void RunRow(benchmark::State& state, RowKernel k) {
-  std::vector<uint8_t> first(kWidth * k.pixelBytes, 0x5A), second(kWidth * k.pixelBytes, 0x3C);
+// Bytes of one row: channel-mask rows are taken at 4 and 3 bytes per pixel.
+size_t RowBytes(const RowKernelTable<MergeWordsRowFn>&) { return 4 * kWidth; }
+size_t RowBytes(const RowKernelTable<MergeGroupsRowFn>&) { return 3 * kWidth; }
+size_t RowBytes(const RowKernelTable<LuminanceRowFn>& t) { return t.unitBytes * kWidth; }
+
+template <typename Fn>
+void RunRow(benchmark::State& state, Fn kernel, size_t bytes) {
+  std::vector<uint8_t> first(bytes, 0x5A), second(bytes, 0x3C);
   for (auto _ : state) {
-    if (k.luminance != nullptr) {
-      k.luminance(first.data(), second.data(), kWidth, kCyan);
-    } else {
-      k.words(first.data(), second.data(), kWidth * k.pixelBytes / 4, 0xFFFF0000u, 0xFFFFu);
-    }
+    Run(kernel, first.data(), second.data(), bytes);
     benchmark::ClobberMemory();
   }
   state.counters["pixels"] =
@@ -44,33 +49,21 @@ void RunRow(benchmark::State& state, RowKernel k) {
 }  // namespace
 
 void RegisterRowBenchmarks() {
-  std::vector<RowKernel> kernels = {
-      {"MergeWordsRow_C/32", CpuLevel::kC, 4, nullptr, MergeWordsRow_C},
-      {"LuminanceRow16_C", CpuLevel::kC, 2, LuminanceRow16_C, nullptr},
-      {"LuminanceRow24_C", CpuLevel::kC, 3, LuminanceRow24_C, nullptr},
-      {"LuminanceRow32_C", CpuLevel::kC, 4, LuminanceRow32_C, nullptr},
-  };
-#ifdef ZU_HAS_X86_ROW_KERNELS
-  kernels.insert(kernels.end(),
-                 {
-                     {"MergeWordsRow_SSE2/32", CpuLevel::kSse2, 4, nullptr, MergeWordsRow_SSE2},
-                     {"MergeWordsRow_AVX2/32", CpuLevel::kAvx2, 4, nullptr, MergeWordsRow_AVX2},
-                     {"LuminanceRow15_SSE2", CpuLevel::kSse2, 2, LuminanceRow15_SSE2, nullptr},
-                     {"LuminanceRow15_AVX2", CpuLevel::kAvx2, 2, LuminanceRow15_AVX2, nullptr},
-                     {"LuminanceRow16_SSE2", CpuLevel::kSse2, 2, LuminanceRow16_SSE2, nullptr},
-                     {"LuminanceRow16_AVX2", CpuLevel::kAvx2, 2, LuminanceRow16_AVX2, nullptr},
-                     {"LuminanceRow24_SSSE3", CpuLevel::kSsse3, 3, LuminanceRow24_SSSE3, nullptr},
-                     {"LuminanceRow24_AVX2", CpuLevel::kAvx2, 3, LuminanceRow24_AVX2, nullptr},
-                     {"LuminanceRow32_SSE2", CpuLevel::kSse2, 4, LuminanceRow32_SSE2, nullptr},
-                     {"LuminanceRow32_AVX2", CpuLevel::kAvx2, 4, LuminanceRow32_AVX2, nullptr},
-                 });
-#endif
-  for (const RowKernel& k : kernels) {
-    if (k.level > testing::AllowedCpuLevel()) continue;
-    benchmark::RegisterBenchmark(("row-in-L1/" + std::string(k.name) + "/1920").c_str(), RunRow, k)
-        ->Repetitions(3)
-        ->MinTime(0.05);
-  }
+  ForEachRowKernelTable([](const auto& table) {
+    for (CpuLevel level : {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2}) {
+      if (level > testing::AllowedCpuLevel()) break;
+      const auto kernel = table.For(level);
+      if (level != CpuLevel::kC &&
+          kernel == table.For(static_cast<CpuLevel>(static_cast<int>(level) - 1))) {
+        continue;
+      }
+      std::string name = std::string("row-in-L1/") + table.name + "_" + CpuLevelName(level);
+      benchmark::RegisterBenchmark((name + "/1920").c_str(), RunRow<decltype(kernel)>, kernel,
+                                   RowBytes(table))
+          ->Repetitions(3)
+          ->MinTime(0.05);
+    }
+  });
 }
 
 }  // namespace zu::bench

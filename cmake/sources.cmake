@@ -8,7 +8,6 @@ set(ZU_CORE_SOURCES
   compose/compose_frame.cpp
   compose/cpu_level.cpp
   compose/direct_row.cpp
-  compose/kernel_choice.cpp
   compose/luminance.cpp
   compose/luminance_row_avx2.cpp
   compose/luminance_row_c.cpp

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstring>
 
-#include "common/slot_table.h"
 #include "compose/composition_area.h"
+#include "compose/cpu_level.h"
 #include "compose/direct_row.h"
-#include "compose/kernel_choice.h"
+#include "compose/row_kernel_tables.h"
 #include "compose/staging_buffers.h"
 
 namespace zu {
@@ -50,28 +50,106 @@ struct RowPair {
   const uint8_t* second;
 };
 
-// Each row is found from row 0, so that no pointer is ever formed past the area's last row.
-struct RowStarts {
+// Where each row of the area starts in both views. Each row is found from row 0, so that no
+// pointer is ever formed past the area's last row.
+struct AreaRows {
   uint8_t* first;
   const uint8_t* second;
   ptrdiff_t firstPitch;
   ptrdiff_t secondPitch;
+  CompositionArea area;
+  size_t rowBytes;
+
+  // For an area that is not empty.
+  AreaRows(const SurfaceView& f, const SurfaceView& s, CompositionArea a, uint32_t bpp)
+      : first(f.base + RowStartOffset(f, bpp)),
+        second(s.base + RowStartOffset(s, bpp)),
+        firstPitch(f.pitch),
+        secondPitch(s.pitch),
+        area(a),
+        rowBytes(static_cast<size_t>(a.width) * bpp) {}
   RowPair At(int32_t y) const { return {first + y * firstPitch, second + y * secondPitch}; }
+
+ private:
+  static ptrdiff_t RowStartOffset(const SurfaceView& v, uint32_t bpp) {
+    return static_cast<ptrdiff_t>(v.rect.top) * v.pitch + static_cast<ptrdiff_t>(v.rect.left) * bpp;
+  }
 };
 
-// Staged rows keep the merge free of tail cases: M bytes are merged in the buffers, only R
-// bytes go back, and both rows are copied out before anything is written. Rows whose in-place
-// merge gives the same bytes (compose/direct_row.h) skip the three copies; the buffers are
-// allocated and kept all the same.
+// A staged row: both views' rows are copied into the slot's buffers in full before anything is
+// written back. The buffers' smaller size (a multiple of 12, at least the row) is merged, so the
+// merge has no tail; only the row's own bytes go back.
 template <typename Merge>
-void ComposeStagedRow(const RowPair& row, size_t rowBytes, SlotState& slot, Merge merge) {
-  std::memcpy(slot.firstStaging.block, row.first, rowBytes);
-  std::memcpy(slot.secondStaging.block, row.second, rowBytes);
-  merge(slot.firstStaging.block, slot.secondStaging.block);
-  std::memcpy(row.first, slot.firstStaging.block, rowBytes);
+void ComposeStagedRow(const RowPair& row, size_t rowBytes, StagingBuffers& buffers, Merge merge) {
+  std::memcpy(buffers.first.block, row.first, rowBytes);
+  std::memcpy(buffers.second.block, row.second, rowBytes);
+  merge(buffers.first.block, buffers.second.block);
+  std::memcpy(row.first, buffers.first.block, rowBytes);
 }
 
 bool WordAligned(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 3u) == 0; }
+
+// Both buffers at their wanted sizes, or neither held.
+bool HoldStagingBuffers(StagingBuffers& buffers, const SurfaceView& first,
+                        const SurfaceView& second, uint32_t bpp) {
+  EnsureStagingBuffer(buffers.first, WantedStagingSize(RectangleWidth(first.rect), bpp));
+  EnsureStagingBuffer(buffers.second, WantedStagingSize(RectangleWidth(second.rect), bpp));
+  if (buffers.first.block != nullptr && buffers.second.block != nullptr) return true;
+  ReleaseStagingBuffers(buffers);
+  return false;
+}
+
+// The bytes that a staged row merges: the smaller buffer, a multiple of 12.
+size_t MergedBytes(const StagingBuffers& buffers) {
+  return buffers.first.size < buffers.second.size ? buffers.first.size : buffers.second.size;
+}
+
+// In place or staged, chosen per row. 32-bit rows, and 16-bit rows of even width with both views'
+// rows on 4-byte boundaries, are merged in place word by word: where one surface holds both views,
+// a second-view word that this row has already written is read as written. Every other row is
+// staged, and its second-view bytes are all read before any first-view byte is written. A staged
+// row whose second-view row starts at or after its first-view row, or shares no byte with it,
+// still gives those bytes when merged straight in the surface (every second-view byte is read
+// before the first-view row's writes reach it), so only a first-view row that begins inside the
+// second-view row (one surface, the second view less than a row before the first) goes through
+// the buffers.
+
+// 24 bits: 12-byte groups of four pixels.
+void MergeGroupRows(const AreaRows& rows, StagingBuffers& buffers, const GroupMasks& masks,
+                    MergeGroupsRowFn kernel) {
+  const size_t mergedGroups = MergedBytes(buffers) / 12;
+  for (int32_t y = 0; y < rows.area.height; ++y) {
+    const RowPair row = rows.At(y);
+    if (DirectMergeKeepsStagedResult(row.first, row.second, rows.rowBytes)) {
+      MergeGroupsDirect(row.first, row.second, rows.rowBytes, kernel, masks);
+      continue;
+    }
+    ComposeStagedRow(row, rows.rowBytes, buffers,
+                     [&](uint8_t* a, const uint8_t* b) { kernel(a, b, mergedGroups, masks); });
+  }
+}
+
+// 15, 16 and 32 bits: 32-bit words of one or two pixels.
+void MergeWordRows(const AreaRows& rows, PixelFormatCode code, StagingBuffers& buffers,
+                   RowMasks masks, MergeWordsRowFn kernel) {
+  const size_t width = static_cast<size_t>(rows.area.width);
+  const size_t mergedWords = MergedBytes(buffers) / 4;
+  const auto mergeStaged = [&](uint8_t* a, const uint8_t* b) {
+    kernel(a, b, mergedWords, masks.first, masks.second);
+  };
+  for (int32_t y = 0; y < rows.area.height; ++y) {
+    const RowPair row = rows.At(y);
+    if (code == 32) {
+      kernel(row.first, row.second, width, masks.first, masks.second);
+    } else if (code == 16 && width % 2 == 0 && WordAligned(row.first) && WordAligned(row.second)) {
+      kernel(row.first, row.second, width / 2, masks.first, masks.second);
+    } else if (DirectMergeKeepsStagedResult(row.first, row.second, rows.rowBytes)) {
+      MergeWordsDirect(row.first, row.second, rows.rowBytes, kernel, masks.first, masks.second);
+    } else {
+      ComposeStagedRow(row, rows.rowBytes, buffers, mergeStaged);
+    }
+  }
+}
 
 }  // namespace
 
@@ -81,72 +159,24 @@ uint64_t WantedStagingSize(int32_t width, uint32_t bytesPerPixel) {
   return (rowBytes + 11) / 12 * 12;
 }
 
-Status ComposeChannelMask(uint32_t slot, uint8_t* firstBase, const Rectangle& firstRect,
-                          const uint8_t* secondBase, const Rectangle& secondRect,
-                          int32_t firstPitch, int32_t secondPitch, PixelFormatCode code,
-                          uint32_t redLeft) {
-  const CompositionArea area = AreaOf(firstRect, secondRect);
+Status ComposeChannelMask(StagingBuffers& buffers, const SurfaceView& first,
+                          const SurfaceView& second, PixelFormatCode code,
+                          ChannelMaskSettings settings) {
   const uint32_t bpp = BytesPerPixel(code);
-  SlotState& state = SlotTable[slot];
-
-  EnsureStagingBuffer(state.firstStaging, WantedStagingSize(RectangleWidth(firstRect), bpp));
-  EnsureStagingBuffer(state.secondStaging, WantedStagingSize(RectangleWidth(secondRect), bpp));
-  if (state.firstStaging.block == nullptr || state.secondStaging.block == nullptr) {
-    ReleaseSlotBuffers(slot);
-    return RESULT_OUT_OF_MEMORY;
-  }
-
+  if (!HoldStagingBuffers(buffers, first, second, bpp)) return RESULT_OUT_OF_MEMORY;
   if (code == 8) return RESULT_UNSUPPORTED_FORMAT;
   if (code != 15 && code != 16 && code != 24 && code != 32) return RESULT_OK;
+  const CompositionArea area = AreaOf(first.rect, second.rect);
   if (area.empty()) return RESULT_OK;
+  const AreaRows rows(first, second, area, bpp);
 
-  const size_t width = static_cast<size_t>(area.width);
-  const size_t rowBytes = width * bpp;
-  const size_t merged = state.firstStaging.size < state.secondStaging.size
-                            ? state.firstStaging.size
-                            : state.secondStaging.size;
-  const bool redFromFirst = redLeft != 0;
-  const ChannelMaskKernels kernels = ChooseChannelMaskKernels();
-
-  const RowStarts rows{firstBase + static_cast<ptrdiff_t>(firstRect.top) * firstPitch +
-                           static_cast<ptrdiff_t>(firstRect.left) * bpp,
-                       secondBase + static_cast<ptrdiff_t>(secondRect.top) * secondPitch +
-                           static_cast<ptrdiff_t>(secondRect.left) * bpp,
-                       firstPitch, secondPitch};
-
+  const bool redFromFirst = settings.redLeft != 0;
+  const CpuLevel level = ActiveCpuLevel();
   if (code == 24) {
-    const GroupMasks masks = GroupMasksFor(redFromFirst);
-    for (int32_t y = 0; y < area.height; ++y) {
-      const RowPair row = rows.At(y);
-      if (DirectMergeKeepsStagedResult(row.first, row.second, rowBytes)) {
-        MergeGroupsDirect(row.first, row.second, rowBytes, kernels.groups, masks);
-        continue;
-      }
-      ComposeStagedRow(row, rowBytes, state, [&](uint8_t* a, const uint8_t* b) {
-        kernels.groups(a, b, merged / 12, masks);
-      });
-    }
-    return RESULT_OK;
-  }
-
-  const RowMasks masks = MasksFor(code == 15   ? kMasks15
-                                  : code == 16 ? kMasks16
-                                               : kMasks32,
-                                  redFromFirst);
-  const auto mergeStaged = [&](uint8_t* a, const uint8_t* b) {
-    kernels.words(a, b, merged / 4, masks.first, masks.second);
-  };
-  for (int32_t y = 0; y < area.height; ++y) {
-    const RowPair row = rows.At(y);
-    if (code == 32) {
-      kernels.words(row.first, row.second, width, masks.first, masks.second);
-    } else if (code == 16 && width % 2 == 0 && WordAligned(row.first) && WordAligned(row.second)) {
-      kernels.words(row.first, row.second, width / 2, masks.first, masks.second);
-    } else if (DirectMergeKeepsStagedResult(row.first, row.second, rowBytes)) {
-      MergeWordsDirect(row.first, row.second, rowBytes, kernels.words, masks.first, masks.second);
-    } else {
-      ComposeStagedRow(row, rowBytes, state, mergeStaged);
-    }
+    MergeGroupRows(rows, buffers, GroupMasksFor(redFromFirst), kMergeGroupsRows.For(level));
+  } else {
+    const WordMasks& m = code == 15 ? kMasks15 : code == 16 ? kMasks16 : kMasks32;
+    MergeWordRows(rows, code, buffers, MasksFor(m, redFromFirst), kMergeWordsRows.For(level));
   }
   return RESULT_OK;
 }

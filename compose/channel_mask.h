@@ -2,17 +2,21 @@
 #include <cstdint>
 
 #include "common/pixel_format_code.h"
-#include "common/rectangle.h"
+#include "common/slot_table.h"
 #include "common/status.h"
+#include "common/surface_view.h"
 
 namespace zu {
 
+struct ChannelMaskSettings {
+  uint32_t redLeft;  // non-zero: red from the first view
+};
+
 // Red from one view, green and blue (and the rest) from the other, bit for bit, written into
-// the first view. Keeps the slot's two staging buffers from frame to frame.
-Status ComposeChannelMask(uint32_t slot, uint8_t* firstBase, const Rectangle& firstRect,
-                          const uint8_t* secondBase, const Rectangle& secondRect,
-                          int32_t firstPitch, int32_t secondPitch, PixelFormatCode code,
-                          uint32_t redLeft);
+// the first view. `buffers` are the slot's, kept from frame to frame.
+Status ComposeChannelMask(StagingBuffers& buffers, const SurfaceView& first,
+                          const SurfaceView& second, PixelFormatCode code,
+                          ChannelMaskSettings settings);
 
 // A rectangle's row length raised to a multiple of 12; 0 for widths of 0 or less.
 uint64_t WantedStagingSize(int32_t width, uint32_t bytesPerPixel);

@@ -25,40 +25,55 @@ ZU_TARGET_AVX2 inline __m256i Rotation(const uint32_t* m, int i) {
   return _mm256_setr_epi32(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]);
 }
 
-}  // namespace
-
-ZU_SIMD_ENTRY ZU_TARGET_AVX2 void MergeWordsRow_AVX2(uint8_t* first, const uint8_t* second,
-                                                     size_t words, uint32_t firstMask,
-                                                     uint32_t secondMask) {
-  size_t done = 0;
-  if (!simd::ReadsBehindWrites(first, second, 32)) {
-    done = simd::Smaller(simd::UnitsToAlignment(first, 4, 32), words);
-    MergeWordsRow_SSE2(first, second, done, firstMask, secondMask);
-    const __m256i fm = _mm256_set1_epi32(static_cast<int>(firstMask));
-    const __m256i sm = _mm256_set1_epi32(static_cast<int>(secondMask));
-    for (; done + 8 <= words; done += 8) MergeAt(first, second, 4 * done, fm, sm);
+// The masks as vectors, made once per row.
+struct WordsBody {
+  __m256i firstMask, secondMask;
+  ZU_TARGET_AVX2 size_t operator()(uint8_t* first, const uint8_t* second, size_t words) const {
+    size_t done = 0;
+    for (; done + 8 <= words; done += 8) MergeAt(first, second, 4 * done, firstMask, secondMask);
+    return done;
   }
-  MergeWordsRow_SSE2(first + 4 * done, second + 4 * done, words - done, firstMask, secondMask);
-}
+};
 
 // Eight groups (96 bytes, three vectors) per step.
-ZU_SIMD_ENTRY ZU_TARGET_AVX2 void MergeGroupsRow_AVX2(uint8_t* first, const uint8_t* second,
-                                                      size_t groups, const GroupMasks& masks) {
-  size_t done = 0;
-  if (!simd::ReadsBehindWrites(first, second, 32)) {
-    done = simd::Smaller(simd::UnitsToAlignment(first, 12, 32), groups);
-    MergeGroupsRow_SSE2(first, second, done, masks);
-    const __m256i f0 = Rotation(masks.first, 0), s0 = Rotation(masks.second, 0);
-    const __m256i f1 = Rotation(masks.first, 2), s1 = Rotation(masks.second, 2);
-    const __m256i f2 = Rotation(masks.first, 1), s2 = Rotation(masks.second, 1);
+struct GroupsBody {
+  __m256i f0, s0, f1, s1, f2, s2;
+  ZU_TARGET_AVX2 size_t operator()(uint8_t* first, const uint8_t* second, size_t groups) const {
+    size_t done = 0;
     for (; done + 8 <= groups; done += 8) {
       const size_t at = 12 * done;
       MergeAt(first, second, at, f0, s0);
       MergeAt(first, second, at + 32, f1, s1);
       MergeAt(first, second, at + 64, f2, s2);
     }
+    return done;
   }
-  MergeGroupsRow_SSE2(first + 12 * done, second + 12 * done, groups - done, masks);
+};
+
+}  // namespace
+
+// The words or groups before the first row's stores are 32-byte aligned, and those after the last
+// whole block, go to the 128-bit kernel in place: on 16-byte aligned rows that is one block of it.
+
+ZU_SIMD_ENTRY ZU_TARGET_AVX2 void MergeWordsRow_AVX2(uint8_t* first, const uint8_t* second,
+                                                     size_t words, uint32_t firstMask,
+                                                     uint32_t secondMask) {
+  const WordsBody body{_mm256_set1_epi32(static_cast<int>(firstMask)),
+                       _mm256_set1_epi32(static_cast<int>(secondMask))};
+  simd::AnyRow<4, 8, 32, true>(first, second, words, body,
+                               [&](uint8_t* f, const uint8_t* s, size_t n) {
+                                 MergeWordsRow_SSE2(f, s, n, firstMask, secondMask);
+                               });
+}
+
+ZU_SIMD_ENTRY ZU_TARGET_AVX2 void MergeGroupsRow_AVX2(uint8_t* first, const uint8_t* second,
+                                                      size_t groups, const GroupMasks& masks) {
+  const GroupsBody body{Rotation(masks.first, 0), Rotation(masks.second, 0),
+                        Rotation(masks.first, 2), Rotation(masks.second, 2),
+                        Rotation(masks.first, 1), Rotation(masks.second, 1)};
+  simd::AnyRow<12, 8, 32, true>(
+      first, second, groups, body,
+      [&](uint8_t* f, const uint8_t* s, size_t n) { MergeGroupsRow_SSE2(f, s, n, masks); });
 }
 
 }  // namespace zu

@@ -24,39 +24,57 @@ ZU_TARGET_SSE2 inline __m128i Words(uint32_t w0, uint32_t w1, uint32_t w2, uint3
                         static_cast<int>(w3));
 }
 
-}  // namespace
-
-ZU_SIMD_ENTRY ZU_TARGET_SSE2 void MergeWordsRow_SSE2(uint8_t* first, const uint8_t* second,
-                                                     size_t words, uint32_t firstMask,
-                                                     uint32_t secondMask) {
-  size_t done = 0;
-  if (!simd::ReadsBehindWrites(first, second, 16)) {
-    const __m128i fm = Words(firstMask, firstMask, firstMask, firstMask);
-    const __m128i sm = Words(secondMask, secondMask, secondMask, secondMask);
-    for (; done + 4 <= words; done += 4) MergeAt(first, second, 4 * done, fm, sm);
+// Four words per step; the masks as vectors, made once per row.
+struct WordsBody {
+  __m128i firstMask, secondMask;
+  ZU_TARGET_SSE2 size_t operator()(uint8_t* first, const uint8_t* second, size_t words) const {
+    size_t done = 0;
+    for (; done + 4 <= words; done += 4) MergeAt(first, second, 4 * done, firstMask, secondMask);
+    return done;
   }
-  MergeWordsRow_C(first + 4 * done, second + 4 * done, words - done, firstMask, secondMask);
-}
+};
 
 // Four groups (48 bytes) per step: the three words' masks repeat every 12 bytes, so each of the
 // three vectors of a step has its own rotation of them.
-ZU_SIMD_ENTRY ZU_TARGET_SSE2 void MergeGroupsRow_SSE2(uint8_t* first, const uint8_t* second,
-                                                      size_t groups, const GroupMasks& masks) {
-  size_t done = 0;
-  if (!simd::ReadsBehindWrites(first, second, 16)) {
-    const uint32_t* f = masks.first;
-    const uint32_t* s = masks.second;
-    const __m128i f0 = Words(f[0], f[1], f[2], f[0]), s0 = Words(s[0], s[1], s[2], s[0]);
-    const __m128i f1 = Words(f[1], f[2], f[0], f[1]), s1 = Words(s[1], s[2], s[0], s[1]);
-    const __m128i f2 = Words(f[2], f[0], f[1], f[2]), s2 = Words(s[2], s[0], s[1], s[2]);
+struct GroupsBody {
+  __m128i f0, s0, f1, s1, f2, s2;
+  ZU_TARGET_SSE2 size_t operator()(uint8_t* first, const uint8_t* second, size_t groups) const {
+    size_t done = 0;
     for (; done + 4 <= groups; done += 4) {
       const size_t at = 12 * done;
       MergeAt(first, second, at, f0, s0);
       MergeAt(first, second, at + 16, f1, s1);
       MergeAt(first, second, at + 32, f2, s2);
     }
+    return done;
   }
-  MergeGroupsRow_C(first + 12 * done, second + 12 * done, groups - done, masks);
+};
+
+ZU_TARGET_SSE2 inline GroupsBody GroupsBodyOf(const GroupMasks& masks) {
+  const uint32_t* f = masks.first;
+  const uint32_t* s = masks.second;
+  return {Words(f[0], f[1], f[2], f[0]), Words(s[0], s[1], s[2], s[0]),
+          Words(f[1], f[2], f[0], f[1]), Words(s[1], s[2], s[0], s[1]),
+          Words(f[2], f[0], f[1], f[2]), Words(s[2], s[0], s[1], s[2])};
+}
+
+}  // namespace
+
+ZU_SIMD_ENTRY ZU_TARGET_SSE2 void MergeWordsRow_SSE2(uint8_t* first, const uint8_t* second,
+                                                     size_t words, uint32_t firstMask,
+                                                     uint32_t secondMask) {
+  const WordsBody body{Words(firstMask, firstMask, firstMask, firstMask),
+                       Words(secondMask, secondMask, secondMask, secondMask)};
+  simd::AnyRow<4, 4, 0>(first, second, words, body, [&](uint8_t* f, const uint8_t* s, size_t n) {
+    MergeWordsRow_C(f, s, n, firstMask, secondMask);
+  });
+}
+
+ZU_SIMD_ENTRY ZU_TARGET_SSE2 void MergeGroupsRow_SSE2(uint8_t* first, const uint8_t* second,
+                                                      size_t groups, const GroupMasks& masks) {
+  simd::AnyRow<12, 4, 0>(
+      first, second, groups, GroupsBodyOf(masks),
+      [&](uint8_t* f, const uint8_t* s, size_t n) { MergeGroupsRow_C(f, s, n, masks); });
 }
 
 }  // namespace zu

@@ -11,13 +11,14 @@ Status ComposeFrame(uint32_t slot, SurfaceHandle first, const Rectangle& firstRe
   if (slot >= kSlotCount) return RESULT_INVALID_REQUEST;
   switch (anaglyphType) {
     case 0:
-      return ComposeChannelMaskOnSurfaces(slot, first, firstRect, second, secondRect, redLeft);
+      return ComposeChannelMaskOnSurfaces(SlotTable[slot].staging, first, firstRect, second,
+                                          secondRect, {redLeft});
     case 1:
-      return ComposeLuminanceOnSurfaces(slot, first, firstRect, second, secondRect, redLeft,
-                                        otherGreen, 1);
+      return ComposeLuminanceOnSurfaces(first, firstRect, second, secondRect,
+                                        {redLeft, otherGreen, 1});
     case 2:
-      return ComposeLuminanceOnSurfaces(slot, first, firstRect, second, secondRect, redLeft,
-                                        otherGreen, 0);
+      return ComposeLuminanceOnSurfaces(first, firstRect, second, secondRect,
+                                        {redLeft, otherGreen, 0});
     default:
       return RESULT_INVALID_REQUEST;
   }

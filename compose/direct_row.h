@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "compose/kernel_choice.h"
+#include "compose/row_kernels.h"
 
 namespace zu {
 

@@ -3,7 +3,8 @@
 #include <cstddef>
 
 #include "compose/composition_area.h"
-#include "compose/kernel_choice.h"
+#include "compose/cpu_level.h"
+#include "compose/row_kernel_tables.h"
 
 namespace zu {
 
@@ -13,25 +14,33 @@ int64_t LuminanceRowOffset(PixelFormatCode code, int64_t rowIndex, int32_t pitch
   return offset + static_cast<int64_t>(left) * (code / 8);
 }
 
-Status ComposeLuminance(uint32_t /*slot*/, uint8_t* firstBase, const Rectangle& firstRect,
-                        const uint8_t* secondBase, const Rectangle& secondRect, int32_t firstPitch,
-                        int32_t secondPitch, PixelFormatCode code, uint32_t redLeft,
-                        uint32_t otherGreen, uint32_t cyan) {
+namespace {
+
+uint8_t* RowOf(const SurfaceView& v, PixelFormatCode code, int32_t y) {
+  return v.base + LuminanceRowOffset(code, int64_t{v.rect.top} + y, v.pitch, v.rect.left);
+}
+
+void LuminanceRows(const SurfaceView& first, const SurfaceView& second, CompositionArea area,
+                   PixelFormatCode code, LuminanceChannels channels, LuminanceRowFn kernel) {
+  for (int32_t y = 0; y < area.height; ++y) {
+    kernel(RowOf(first, code, y), RowOf(second, code, y), static_cast<size_t>(area.width),
+           channels);
+  }
+}
+
+}  // namespace
+
+Status ComposeLuminance(const SurfaceView& first, const SurfaceView& second, PixelFormatCode code,
+                        LuminanceSettings settings) {
   if (code == 8) return RESULT_UNSUPPORTED_FORMAT;
-  const LuminanceRowFn kernel = ChooseLuminanceRow(code);
-  if (kernel == nullptr) return RESULT_OK;
-  const CompositionArea area = AreaOf(firstRect, secondRect);
+  const RowKernelTable<LuminanceRowFn>* kernels = LuminanceRowsFor(code);
+  if (kernels == nullptr) return RESULT_OK;
+  const CompositionArea area = AreaOf(first.rect, second.rect);
   if (area.empty()) return RESULT_OK;
 
-  const LuminanceChannels channels{redLeft != 0, otherGreen != 0 || cyan != 0,
-                                   !(otherGreen != 0 && cyan == 0)};
-  for (int32_t y = 0; y < area.height; ++y) {
-    uint8_t* first = firstBase + LuminanceRowOffset(code, int64_t{firstRect.top} + y, firstPitch,
-                                                    firstRect.left);
-    const uint8_t* second = secondBase + LuminanceRowOffset(code, int64_t{secondRect.top} + y,
-                                                            secondPitch, secondRect.left);
-    kernel(first, second, static_cast<size_t>(area.width), channels);
-  }
+  const bool green = settings.otherGreen != 0, cyan = settings.cyan != 0;
+  const LuminanceChannels channels{settings.redLeft != 0, green || cyan, !(green && !cyan)};
+  LuminanceRows(first, second, area, code, channels, kernels->For(ActiveCpuLevel()));
   return RESULT_OK;
 }
 

@@ -2,17 +2,22 @@
 #include <cstdint>
 
 #include "common/pixel_format_code.h"
-#include "common/rectangle.h"
 #include "common/status.h"
+#include "common/surface_view.h"
 
 namespace zu {
 
+// Each only tested for zero.
+struct LuminanceSettings {
+  uint32_t redLeft;     // red from the first view
+  uint32_t otherGreen;  // green instead of blue, where cyan is zero
+  uint32_t cyan;        // green and blue (composition 1)
+};
+
 // Grey anaglyph in place: red carries one view's grey value, the second colour (cyan, blue or
 // green) the other's.
-Status ComposeLuminance(uint32_t slot, uint8_t* firstBase, const Rectangle& firstRect,
-                        const uint8_t* secondBase, const Rectangle& secondRect, int32_t firstPitch,
-                        int32_t secondPitch, PixelFormatCode code, uint32_t redLeft,
-                        uint32_t otherGreen, uint32_t cyan);
+Status ComposeLuminance(const SurfaceView& first, const SurfaceView& second, PixelFormatCode code,
+                        LuminanceSettings settings);
 
 // Byte offset of row y of a view from its base: 15- and 16-bit rows start on whole 2-byte units
 // of the offset (its lowest bit cleared), others at the exact offset.

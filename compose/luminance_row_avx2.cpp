@@ -3,13 +3,12 @@
 #ifdef ZU_HAS_X86_ROW_KERNELS
 #include <immintrin.h>
 
-#include "compose/luminance_row24_shuffles.h"
 #include "compose/simd_support.h"
 #include "compose/simd_vectors.h"
 
 // The 256-bit forms of the SSE2 and SSSE3 kernels (see those files for the arithmetic). The
-// 15-, 16- and 32-bit loops read 32 bytes ahead of their writes, the 24-bit loop 96; the rest of
-// a row goes to the 128-bit kernel.
+// 15-, 16- and 32-bit loops read 32 bytes ahead of their writes, the 24-bit loop 96; rows closer
+// than that go to the 128-bit kernel.
 
 namespace zu {
 
@@ -90,12 +89,14 @@ ZU_TARGET_AVX2 size_t HalfWordRows(uint8_t* first, const uint8_t* second, size_t
 }
 
 template <bool kFifteen>
-ZU_TARGET_AVX2 size_t HalfWordRow(uint8_t* first, const uint8_t* second, size_t width,
-                                  LuminanceChannels c) {
-  const HalfWordConstants k = ConstantsOf(kFifteen ? k555 : k565, c);
-  return c.redFromFirst ? HalfWordRows<true, kFifteen>(first, second, width, k)
+struct HalfWordBody {
+  HalfWordConstants k;
+  bool redFromFirst;
+  ZU_TARGET_AVX2 size_t operator()(uint8_t* first, const uint8_t* second, size_t width) const {
+    return redFromFirst ? HalfWordRows<true, kFifteen>(first, second, width, k)
                         : HalfWordRows<false, kFifteen>(first, second, width, k);
-}
+  }
+};
 
 // 32 bits: pmaddubsw gives (7 B + 38 G, 19 R) per pixel, pmaddwd adds the pair.
 ZU_TARGET_AVX2 inline __m256i Grey32(__m256i p) {
@@ -133,8 +134,8 @@ ZU_TARGET_AVX2 inline void StoreLanes(uint8_t* p, __m256i v) {
 }
 
 ZU_TARGET_AVX2 inline __m256i Weigh4(__m256i pixels) {
-  return _mm256_maddubs_epi16(_mm256_shuffle_epi8(pixels, BothLanes(kGatherBgR4)),
-                              BothLanes(kWeightsBgR4));
+  return _mm256_maddubs_epi16(_mm256_shuffle_epi8(pixels, BothLanes(simd::kGatherBgR4)),
+                              BothLanes(simd::kWeightsBgR4));
 }
 
 ZU_TARGET_AVX2 inline __m256i Sum8(__m256i lo4, __m256i hi4) {
@@ -154,7 +155,7 @@ ZU_TARGET_AVX2 inline __m256i GreyOf32Pixels(const uint8_t* p) {
 
 template <bool kRedFromFirst>
 ZU_TARGET_AVX2 size_t ByteRows(uint8_t* first, const uint8_t* second, size_t width,
-                               const Spread24& spread) {
+                               const simd::Spread24& spread) {
   const __m256i out0 = BothLanes(spread.out0), out1lo = BothLanes(spread.out1FromLow);
   const __m256i out1hi = BothLanes(spread.out1FromHigh), out2 = BothLanes(spread.out2);
   size_t x = 0;
@@ -171,69 +172,59 @@ ZU_TARGET_AVX2 size_t ByteRows(uint8_t* first, const uint8_t* second, size_t wid
   return x;
 }
 
-}  // namespace
-
-// Each entry: the 128-bit kernel up to the pixel where the first row's stores become aligned
-// (32 bytes; 16 for the 24-bit kernel, whose stores are 16 bytes wide), the 256-bit loop from
-// there, the 128-bit kernel for the rest of the row; or the 128-bit kernel for the whole row
-// when the loop would read behind its writes.
-
-namespace {
-
-using RowKernel = void (*)(uint8_t*, const uint8_t*, size_t, LuminanceChannels);
-
-template <bool k555, RowKernel kLower>
-ZU_TARGET_AVX2 inline void HalfWordEntry(uint8_t* first, const uint8_t* second, size_t width,
-                                         LuminanceChannels c) {
-  size_t done = 0;
-  if (!simd::ReadsBehindWrites(first, second, 32)) {
-    done = simd::Smaller(simd::UnitsToAlignment(first, 2, 32), width);
-    kLower(first, second, done, c);
-    done += HalfWordRow<k555>(first + 2 * done, second + 2 * done, width - done, c);
+struct WordBody {
+  LuminanceChannels c;
+  ZU_TARGET_AVX2 size_t operator()(uint8_t* first, const uint8_t* second, size_t width) const {
+    const __m256i scale = _mm256_set1_epi32((c.green ? 0x100 : 0) | (c.blue ? 1 : 0));
+    return c.redFromFirst ? WordRows<true>(first, second, width, scale)
+                          : WordRows<false>(first, second, width, scale);
   }
-  kLower(first + 2 * done, second + 2 * done, width - done, c);
+};
+
+struct ByteBody {
+  bool redFromFirst;
+  simd::Spread24 spread;
+  ZU_TARGET_AVX2 size_t operator()(uint8_t* first, const uint8_t* second, size_t width) const {
+    return redFromFirst ? ByteRows<true>(first, second, width, spread)
+                        : ByteRows<false>(first, second, width, spread);
+  }
+};
+
+// Rows that would read behind the 256-bit loop's writes go to the 128-bit kernel. The stores are
+// aligned to 32 bytes first (16 for the 24-bit kernel, whose stores are 16 bytes wide). The pixels
+// before and after the 256-bit blocks go to the 128-bit kernel too, in place, except at 24 bits:
+// there they are mostly fewer than its 16-pixel block, so they go through a staged 256-bit block.
+template <size_t kPixelBytes, size_t kBlock, size_t kAlign, bool kPartsToLower, typename Body>
+ZU_TARGET_AVX2 inline void Entry(uint8_t* first, const uint8_t* second, size_t width,
+                                 LuminanceChannels c, const Body& body, LuminanceRowFn lower) {
+  simd::AnyRow<kPixelBytes, kBlock, kAlign, kPartsToLower>(
+      first, second, width, body,
+      [&](uint8_t* f, const uint8_t* s, size_t n) { lower(f, s, n, c); });
 }
 
 }  // namespace
 
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow15_AVX2(uint8_t* first, const uint8_t* second,
                                                       size_t width, LuminanceChannels c) {
-  HalfWordEntry<true, LuminanceRow15_SSE2>(first, second, width, c);
+  const HalfWordBody<true> body{ConstantsOf(k555, c), c.redFromFirst};
+  Entry<2, 16, 32, true>(first, second, width, c, body, LuminanceRow15_SSE2);
 }
 
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow16_AVX2(uint8_t* first, const uint8_t* second,
                                                       size_t width, LuminanceChannels c) {
-  HalfWordEntry<false, LuminanceRow16_SSE2>(first, second, width, c);
+  const HalfWordBody<false> body{ConstantsOf(k565, c), c.redFromFirst};
+  Entry<2, 16, 32, true>(first, second, width, c, body, LuminanceRow16_SSE2);
 }
 
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow24_AVX2(uint8_t* first, const uint8_t* second,
                                                       size_t width, LuminanceChannels c) {
-  size_t done = 0;
-  if (!simd::ReadsBehindWrites(first, second, 96)) {
-    done = simd::Smaller(simd::UnitsToAlignment(first, 3, 16), width);
-    LuminanceRow24_SSSE3(first, second, done, c);
-    const Spread24 spread = SpreadFor(c);
-    uint8_t* f = first + 3 * done;
-    const uint8_t* s = second + 3 * done;
-    done += c.redFromFirst ? ByteRows<true>(f, s, width - done, spread)
-                           : ByteRows<false>(f, s, width - done, spread);
-  }
-  LuminanceRow24_SSSE3(first + 3 * done, second + 3 * done, width - done, c);
+  Entry<3, 32, 16, false>(first, second, width, c, ByteBody{c.redFromFirst, simd::SpreadFor(c)},
+                          LuminanceRow24_SSSE3);
 }
 
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow32_AVX2(uint8_t* first, const uint8_t* second,
                                                       size_t width, LuminanceChannels c) {
-  size_t done = 0;
-  if (!simd::ReadsBehindWrites(first, second, 32)) {
-    done = simd::Smaller(simd::UnitsToAlignment(first, 4, 32), width);
-    LuminanceRow32_SSE2(first, second, done, c);
-    const __m256i scale = _mm256_set1_epi32((c.green ? 0x100 : 0) | (c.blue ? 1 : 0));
-    uint8_t* f = first + 4 * done;
-    const uint8_t* s = second + 4 * done;
-    done += c.redFromFirst ? WordRows<true>(f, s, width - done, scale)
-                           : WordRows<false>(f, s, width - done, scale);
-  }
-  LuminanceRow32_SSE2(first + 4 * done, second + 4 * done, width - done, c);
+  Entry<4, 8, 32, true>(first, second, width, c, WordBody{c}, LuminanceRow32_SSE2);
 }
 
 }  // namespace zu

@@ -92,15 +92,16 @@ ZU_TARGET_SSE2 size_t HalfWordRows(uint8_t* first, const uint8_t* second, size_t
 }
 
 template <bool kFifteen>
-ZU_TARGET_SSE2 size_t HalfWordRow(uint8_t* first, const uint8_t* second, size_t width,
-                                  LuminanceChannels c) {
-  if (simd::ReadsBehindWrites(first, second, 16)) return 0;
-  const OtherFields o{Halves(c.green ? (kFifteen ? 0xF800 : 0xFC00) : 0),
-                      Halves(c.blue ? 0x1F : 0)};
-  const Weights k = WeightsOf(kFifteen);
-  return c.redFromFirst ? HalfWordRows<true, kFifteen>(first, second, width, o, k)
-                        : HalfWordRows<false, kFifteen>(first, second, width, o, k);
-}
+struct HalfWordBody {
+  LuminanceChannels c;
+  ZU_TARGET_SSE2 size_t operator()(uint8_t* first, const uint8_t* second, size_t width) const {
+    const OtherFields o{Halves(c.green ? (kFifteen ? 0xF800 : 0xFC00) : 0),
+                        Halves(c.blue ? 0x1F : 0)};
+    const Weights k = WeightsOf(kFifteen);
+    return c.redFromFirst ? HalfWordRows<true, kFifteen>(first, second, width, o, k)
+                          : HalfWordRows<false, kFifteen>(first, second, width, o, k);
+  }
+};
 
 // 32 bits: bytes B G R X. As 16-bit halves, p & 0x00FF00FF is (B, R) and p >> 8 is (G, X);
 // pmaddwd weighs and adds each pair.
@@ -129,29 +130,38 @@ ZU_TARGET_SSE2 size_t WordRows(uint8_t* first, const uint8_t* second, size_t wid
   return x;
 }
 
+struct WordBody {
+  LuminanceChannels c;
+  ZU_TARGET_SSE2 size_t operator()(uint8_t* first, const uint8_t* second, size_t width) const {
+    const __m128i scale = _mm_set1_epi32((c.green ? 0x100 : 0) | (c.blue ? 1 : 0));
+    return c.redFromFirst ? WordRows<true>(first, second, width, scale)
+                          : WordRows<false>(first, second, width, scale);
+  }
+};
+
+template <size_t kPixelBytes, size_t kBlock, typename Body>
+ZU_TARGET_SSE2 inline void Entry(uint8_t* first, const uint8_t* second, size_t width,
+                                 LuminanceChannels c, LuminanceRowFn reference) {
+  simd::AnyRow<kPixelBytes, kBlock, 0>(
+      first, second, width, Body{c},
+      [&](uint8_t* f, const uint8_t* s, size_t n) { reference(f, s, n, c); });
+}
+
 }  // namespace
 
 ZU_SIMD_ENTRY ZU_TARGET_SSE2 void LuminanceRow15_SSE2(uint8_t* first, const uint8_t* second,
                                                       size_t width, LuminanceChannels c) {
-  const size_t done = HalfWordRow<true>(first, second, width, c);
-  LuminanceRow15_C(first + 2 * done, second + 2 * done, width - done, c);
+  Entry<2, 8, HalfWordBody<true>>(first, second, width, c, LuminanceRow15_C);
 }
 
 ZU_SIMD_ENTRY ZU_TARGET_SSE2 void LuminanceRow16_SSE2(uint8_t* first, const uint8_t* second,
                                                       size_t width, LuminanceChannels c) {
-  const size_t done = HalfWordRow<false>(first, second, width, c);
-  LuminanceRow16_C(first + 2 * done, second + 2 * done, width - done, c);
+  Entry<2, 8, HalfWordBody<false>>(first, second, width, c, LuminanceRow16_C);
 }
 
 ZU_SIMD_ENTRY ZU_TARGET_SSE2 void LuminanceRow32_SSE2(uint8_t* first, const uint8_t* second,
                                                       size_t width, LuminanceChannels c) {
-  size_t done = 0;
-  if (!simd::ReadsBehindWrites(first, second, 16)) {
-    const __m128i scale = _mm_set1_epi32((c.green ? 0x100 : 0) | (c.blue ? 1 : 0));
-    done = c.redFromFirst ? WordRows<true>(first, second, width, scale)
-                          : WordRows<false>(first, second, width, scale);
-  }
-  LuminanceRow32_C(first + 4 * done, second + 4 * done, width - done, c);
+  Entry<4, 4, WordBody>(first, second, width, c, LuminanceRow32_C);
 }
 
 }  // namespace zu

@@ -3,7 +3,6 @@
 #ifdef ZU_HAS_X86_ROW_KERNELS
 #include <tmmintrin.h>
 
-#include "compose/luminance_row24_shuffles.h"
 #include "compose/simd_support.h"
 #include "compose/simd_vectors.h"
 
@@ -17,8 +16,8 @@ namespace {
 // The grey values of four pixels held in bytes 0 to 11: gathered as (B, G) pairs and (R, 0)
 // pairs, weighed and added by pmaddubsw, giving 7 B + 38 G in halves 0-3 and 19 R in 4-7.
 ZU_TARGET_SSSE3 inline __m128i Weigh4(__m128i pixels) {
-  const __m128i gather = simd::Load128(kGatherBgR4);
-  const __m128i weights = simd::Load128(kWeightsBgR4);
+  const __m128i gather = simd::Load128(simd::kGatherBgR4);
+  const __m128i weights = simd::Load128(simd::kWeightsBgR4);
   return _mm_maddubs_epi16(_mm_shuffle_epi8(pixels, gather), weights);
 }
 
@@ -38,7 +37,7 @@ ZU_TARGET_SSSE3 inline __m128i Grey16Pixels(__m128i v0, __m128i v1, __m128i v2) 
 
 template <bool kRedFromFirst>
 ZU_TARGET_SSSE3 size_t Rows(uint8_t* first, const uint8_t* second, size_t width,
-                            const Spread24& spread) {
+                            const simd::Spread24& spread) {
   const __m128i out0 = simd::Load128(spread.out0), out1lo = simd::Load128(spread.out1FromLow);
   const __m128i out1hi = simd::Load128(spread.out1FromHigh), out2 = simd::Load128(spread.out2);
   size_t x = 0;
@@ -58,17 +57,22 @@ ZU_TARGET_SSSE3 size_t Rows(uint8_t* first, const uint8_t* second, size_t width,
   return x;
 }
 
+struct ByteBody {
+  bool redFromFirst;
+  simd::Spread24 spread;
+  ZU_TARGET_SSSE3 size_t operator()(uint8_t* first, const uint8_t* second, size_t width) const {
+    return redFromFirst ? Rows<true>(first, second, width, spread)
+                        : Rows<false>(first, second, width, spread);
+  }
+};
+
 }  // namespace
 
 ZU_SIMD_ENTRY ZU_TARGET_SSSE3 void LuminanceRow24_SSSE3(uint8_t* first, const uint8_t* second,
                                                         size_t width, LuminanceChannels c) {
-  size_t done = 0;
-  if (!simd::ReadsBehindWrites(first, second, 48)) {
-    const Spread24 spread = SpreadFor(c);
-    done = c.redFromFirst ? Rows<true>(first, second, width, spread)
-                          : Rows<false>(first, second, width, spread);
-  }
-  LuminanceRow24_C(first + 3 * done, second + 3 * done, width - done, c);
+  simd::AnyRow<3, 16, 0>(
+      first, second, width, ByteBody{c.redFromFirst, simd::SpreadFor(c)},
+      [&](uint8_t* f, const uint8_t* s, size_t n) { LuminanceRow24_C(f, s, n, c); });
 }
 
 }  // namespace zu

@@ -36,10 +36,15 @@ void LuminanceRow24_C(uint8_t* first, const uint8_t* second, size_t width, Lumin
 // Leaves the fourth byte of every pixel alone, in both rows.
 void LuminanceRow32_C(uint8_t* first, const uint8_t* second, size_t width, LuminanceChannels c);
 
+using MergeWordsRowFn = void (*)(uint8_t*, const uint8_t*, size_t, uint32_t, uint32_t);
+using MergeGroupsRowFn = void (*)(uint8_t*, const uint8_t*, size_t, const GroupMasks&);
+using LuminanceRowFn = void (*)(uint8_t*, const uint8_t*, size_t, LuminanceChannels);
+
 // Vector variants: the same bytes as the _C function for the same arguments. Each runs its
-// vector loop only where that keeps the result (see compose/simd_support.h) and hands the rest
-// of the row (with AVX2 also the pixels before its stores are aligned), or the whole row, to the
-// next lower level, left to right. Call one only when CpuLevel allows it.
+// vector loop over whole blocks and a block on the stack for the rest of the row (with AVX2 also
+// for the units before its stores are aligned), or hands rows that would read behind its writes
+// to the next lower level (compose/simd_support.h, AnyRow). Call one only when CpuLevel allows
+// it; compose/row_kernel_tables.h lists them by level.
 #if defined(__i386__) || defined(__x86_64__)
 #define ZU_HAS_X86_ROW_KERNELS 1
 

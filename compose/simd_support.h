@@ -7,6 +7,8 @@
 // for every caller.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <numeric>
 
 #if defined(__i386__)
 // The 32-bit Windows ABI promises only 4-byte stack alignment; vector spills need 16 or 32.
@@ -45,5 +47,81 @@ inline size_t UnitsToAlignment(const uint8_t* p, size_t unitBytes, size_t align)
 }
 
 inline size_t Smaller(size_t a, size_t b) { return a < b ? a : b; }
+
+// Copies n bytes, n below 2 * kChunk, in fixed-size pieces of kChunk, kChunk / 2, ... 1 bytes.
+template <size_t kChunk>
+__attribute__((always_inline)) inline void CopyShort(uint8_t* to, const uint8_t* from, size_t n) {
+  if constexpr (kChunk > 0) {
+    if ((n & kChunk) != 0) {
+      std::memcpy(to, from, kChunk);
+      to += kChunk;
+      from += kChunk;
+    }
+    CopyShort<kChunk / 2>(to, from, n);
+  }
+}
+
+// One row of `units` units through a vector kernel's body, the same bytes as the _C kernel:
+// - rows that `ReadsBehindWrites` within one block go whole to `lower` (the next lower level),
+//   which keeps the order of reads and writes at that distance;
+// - with kAlign (16 or 32), the units before the first row's stores become aligned go first;
+// - `body(first, second, n)` runs as many whole blocks of kBlockUnits as fit into n units, in
+//   place, and returns the units it did;
+// - a part shorter than a block (the aligning units, the rest of the row) is run through `body`
+//   once on a block on the stack that holds it, and only its own bytes go back, so that nothing
+//   before or after the rows is written. The block is a copy of the row's first or last block
+//   bytes (of the part alone, in a row shorter than a block), so nothing outside the rows is
+//   read either. The part's second-row bytes are read before any of its first-row bytes is
+//   written, which the per-unit order also sees: rows that do not read behind writes within a
+//   block never read, within such a part, a byte written in it.
+// - with kPartsToLower, those parts go to `lower` in place instead: cheaper where the lower
+//   level covers them in whole blocks of its own (the 128-bit kernels under the 256-bit ones).
+template <size_t kUnitBytes, size_t kBlockUnits, size_t kAlign, bool kPartsToLower = false,
+          typename Body, typename Lower>
+__attribute__((always_inline)) inline void AnyRow(uint8_t* first, const uint8_t* second,
+                                                  size_t units, const Body& body, Lower lower) {
+  constexpr size_t kBlockBytes = kUnitBytes * kBlockUnits;
+  // UnitsToAlignment gives fewer than kAlign / gcd units: they must fit into one block.
+  static_assert(kAlign / std::gcd(kUnitBytes, kAlign) <= kBlockUnits, "head longer than a block");
+  constexpr size_t kTopChunk = kBlockBytes > 64 ? 64 : kBlockBytes > 32 ? 32 : 16;
+  if (ReadsBehindWrites(first, second, kBlockBytes)) {
+    lower(first, second, units);
+    return;
+  }
+  // Units [at, at + n) through the block; `from` is the unit of the row where the block starts.
+  const auto staged = [&](size_t at, size_t n, size_t from) {
+    alignas(32) uint8_t a[kBlockBytes];
+    alignas(32) uint8_t b[kBlockBytes];
+    std::memcpy(a, first + from * kUnitBytes, kBlockBytes);
+    std::memcpy(b, second + from * kUnitBytes, kBlockBytes);
+    body(a, b, kBlockUnits);
+    CopyShort<kTopChunk>(first + at * kUnitBytes, a + (at - from) * kUnitBytes, n * kUnitBytes);
+  };
+  const auto stagedShort = [&](size_t at, size_t n) {
+    alignas(32) uint8_t a[kBlockBytes] = {};
+    alignas(32) uint8_t b[kBlockBytes] = {};
+    CopyShort<kTopChunk>(a, first + at * kUnitBytes, n * kUnitBytes);
+    CopyShort<kTopChunk>(b, second + at * kUnitBytes, n * kUnitBytes);
+    body(a, b, kBlockUnits);
+    CopyShort<kTopChunk>(first + at * kUnitBytes, a, n * kUnitBytes);
+  };
+  // The head starts the row, a later part ends it: staged, that part takes the row's last block.
+  const auto part = [&](size_t at, size_t n) {
+    if constexpr (kPartsToLower) {
+      lower(first + at * kUnitBytes, second + at * kUnitBytes, n);
+    } else if (units >= kBlockUnits) {
+      staged(at, n, at == 0 ? 0 : units - kBlockUnits);
+    } else {
+      stagedShort(at, n);
+    }
+  };
+  size_t done = 0;
+  if (kAlign != 0) {
+    done = Smaller(UnitsToAlignment(first, kUnitBytes, kAlign), units);
+    if (done != 0) part(0, done);
+  }
+  done += body(first + done * kUnitBytes, second + done * kUnitBytes, units - done);
+  if (done != units) part(done, units - done);
+}
 
 }  // namespace zu::simd

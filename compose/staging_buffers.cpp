@@ -17,13 +17,13 @@ void EnsureStagingBuffer(StagingBuffer& buffer, uint64_t wantedSize) {
   buffer.block = platform::AllocateZeroedBlock(buffer.size);
 }
 
-Status ReleaseSlotBuffers(uint32_t slot) {
-  SlotState& state = SlotTable[slot];
-  for (StagingBuffer* buffer : {&state.firstStaging, &state.secondStaging}) {
+void ReleaseStagingBuffers(StagingBuffers& buffers) {
+  for (StagingBuffer* buffer : {&buffers.first, &buffers.second}) {
     if (buffer->block != nullptr) platform::FreeBlock(buffer->block);
     buffer->block = nullptr;
   }
-  return RESULT_OK;
 }
+
+void ReleaseSlotBuffers(uint32_t slot) { ReleaseStagingBuffers(SlotTable[slot].staging); }
 
 }  // namespace zu

@@ -2,7 +2,6 @@
 #include <cstdint>
 
 #include "common/slot_table.h"
-#include "common/status.h"
 
 namespace zu {
 
@@ -10,8 +9,11 @@ namespace zu {
 // held in 32 bits is never requested: the buffer is then left absent, as after a failed request.
 void EnsureStagingBuffer(StagingBuffer& buffer, uint64_t wantedSize);
 
-// Frees whichever of the slot's buffers are held, first then second, and marks both absent.
-// The recorded sizes stay; they mean nothing while a buffer is absent.
-Status ReleaseSlotBuffers(uint32_t slot);
+// Frees whichever of the two buffers are held, first then second, and marks both absent. The
+// recorded sizes stay; they mean nothing while a buffer is absent.
+void ReleaseStagingBuffers(StagingBuffers& buffers);
+
+// ReleaseStagingBuffers on the slot's buffers.
+void ReleaseSlotBuffers(uint32_t slot);
 
 }  // namespace zu

@@ -1,19 +1,16 @@
 #include "compose/surface_access.h"
 
 #include "common/pixel_format_code.h"
-#include "compose/channel_mask.h"
-#include "compose/luminance.h"
 #include "compose/view_bounds.h"
 
 namespace zu {
 
 namespace {
 
+// The two views as they are filled in: pitches and rectangles by DescribePair, bases by LockPair.
 struct LockedPair {
-  uint8_t* firstBase = nullptr;
-  uint8_t* secondBase = nullptr;
-  int32_t firstPitch = 0;
-  int32_t secondPitch = 0;
+  SurfaceView first{};
+  SurfaceView second{};
   PixelFormatCode code = 0;
 };
 
@@ -26,8 +23,10 @@ Status DescribePair(Composer composer, SurfaceHandle first, const Rectangle& fir
   if (!platform::DescribeSurface(first, &firstDesc)) return RESULT_LOCK_FAILED;
   if (!platform::DescribeSurface(second, &secondDesc)) return RESULT_LOCK_FAILED;
   if (!platform::GetSurfacePixelFormat(first, &firstFormat)) return RESULT_LOCK_FAILED;
-  pair.firstPitch = firstDesc.pitch;
-  pair.secondPitch = secondDesc.pitch;
+  pair.first.pitch = firstDesc.pitch;
+  pair.first.rect = firstRect;
+  pair.second.pitch = secondDesc.pitch;
+  pair.second.rect = secondRect;
   pair.code = PixelFormatCodeOf(firstFormat.rgbBitCount, firstFormat.greenMask);
 
   if (second != first) {
@@ -47,23 +46,24 @@ Status DescribePair(Composer composer, SurfaceHandle first, const Rectangle& fir
 }
 
 Status LockPair(SurfaceHandle first, SurfaceHandle second, LockedPair& pair) {
-  if (!platform::LockSurface(first, &pair.firstBase)) return RESULT_LOCK_FAILED;
+  if (!platform::LockSurface(first, &pair.first.base)) return RESULT_LOCK_FAILED;
   if (second == first) {
-    pair.secondBase = pair.firstBase;
+    pair.second.base = pair.first.base;
     return RESULT_OK;
   }
-  if (!platform::LockSurface(second, &pair.secondBase)) {
-    platform::UnlockSurface(first, pair.firstBase);
+  if (!platform::LockSurface(second, &pair.second.base)) {
+    platform::UnlockSurface(first, pair.first.base);
     return RESULT_LOCK_FAILED;
   }
   return RESULT_OK;
 }
 
 void UnlockPair(SurfaceHandle first, SurfaceHandle second, const LockedPair& pair) {
-  if (second != first) platform::UnlockSurface(second, pair.secondBase);
-  platform::UnlockSurface(first, pair.firstBase);
+  if (second != first) platform::UnlockSurface(second, pair.second.base);
+  platform::UnlockSurface(first, pair.first.base);
 }
 
+// Describes, checks and locks both surfaces, hands compose the two views and the code, unlocks.
 template <typename Compose>
 Status OnSurfaces(Composer composer, SurfaceHandle first, const Rectangle& firstRect,
                   SurfaceHandle second, const Rectangle& secondRect, Compose compose) {
@@ -72,31 +72,29 @@ Status OnSurfaces(Composer composer, SurfaceHandle first, const Rectangle& first
   if (status != RESULT_OK) return status;
   status = LockPair(first, second, pair);
   if (status != RESULT_OK) return status;
-  status = compose(pair);
+  status = compose(pair.first, pair.second, pair.code);
   UnlockPair(first, second, pair);
   return status;
 }
 
 }  // namespace
 
-Status ComposeChannelMaskOnSurfaces(uint32_t slot, SurfaceHandle first, const Rectangle& firstRect,
-                                    SurfaceHandle second, const Rectangle& secondRect,
-                                    uint32_t redLeft) {
-  return OnSurfaces(
-      Composer::kChannelMask, first, firstRect, second, secondRect, [&](const LockedPair& p) {
-        return ComposeChannelMask(slot, p.firstBase, firstRect, p.secondBase, secondRect,
-                                  p.firstPitch, p.secondPitch, p.code, redLeft);
-      });
+Status ComposeChannelMaskOnSurfaces(StagingBuffers& buffers, SurfaceHandle first,
+                                    const Rectangle& firstRect, SurfaceHandle second,
+                                    const Rectangle& secondRect, ChannelMaskSettings settings) {
+  return OnSurfaces(Composer::kChannelMask, first, firstRect, second, secondRect,
+                    [&](const SurfaceView& a, const SurfaceView& b, PixelFormatCode code) {
+                      return ComposeChannelMask(buffers, a, b, code, settings);
+                    });
 }
 
-Status ComposeLuminanceOnSurfaces(uint32_t slot, SurfaceHandle first, const Rectangle& firstRect,
+Status ComposeLuminanceOnSurfaces(SurfaceHandle first, const Rectangle& firstRect,
                                   SurfaceHandle second, const Rectangle& secondRect,
-                                  uint32_t redLeft, uint32_t otherGreen, uint32_t cyan) {
-  return OnSurfaces(
-      Composer::kLuminance, first, firstRect, second, secondRect, [&](const LockedPair& p) {
-        return ComposeLuminance(slot, p.firstBase, firstRect, p.secondBase, secondRect,
-                                p.firstPitch, p.secondPitch, p.code, redLeft, otherGreen, cyan);
-      });
+                                  LuminanceSettings settings) {
+  return OnSurfaces(Composer::kLuminance, first, firstRect, second, secondRect,
+                    [&](const SurfaceView& a, const SurfaceView& b, PixelFormatCode code) {
+                      return ComposeLuminance(a, b, code, settings);
+                    });
 }
 
 }  // namespace zu

@@ -2,19 +2,23 @@
 #include <cstdint>
 
 #include "common/rectangle.h"
+#include "common/slot_table.h"
 #include "common/status.h"
+#include "compose/channel_mask.h"
+#include "compose/luminance.h"
 #include "platform/surface.h"
 
 namespace zu {
 
 // Describe both surfaces, check that the frame stays inside them, lock, compose, unlock (the
 // second before the first), and pass the composer's status on.
-Status ComposeChannelMaskOnSurfaces(uint32_t slot, SurfaceHandle first, const Rectangle& firstRect,
-                                    SurfaceHandle second, const Rectangle& secondRect,
-                                    uint32_t redLeft);
+// `buffers` are the slot's staging buffers.
+Status ComposeChannelMaskOnSurfaces(StagingBuffers& buffers, SurfaceHandle first,
+                                    const Rectangle& firstRect, SurfaceHandle second,
+                                    const Rectangle& secondRect, ChannelMaskSettings settings);
 
-Status ComposeLuminanceOnSurfaces(uint32_t slot, SurfaceHandle first, const Rectangle& firstRect,
+Status ComposeLuminanceOnSurfaces(SurfaceHandle first, const Rectangle& firstRect,
                                   SurfaceHandle second, const Rectangle& secondRect,
-                                  uint32_t redLeft, uint32_t otherGreen, uint32_t cyan);
+                                  LuminanceSettings settings);
 
 }  // namespace zu

@@ -223,14 +223,14 @@ void RunFrame(const FrameCase& c) {
   if (c.slot < kSlotCount) {
     const SlotState& state = SlotTable[c.slot];
     if (status == RESULT_OUT_OF_MEMORY) {
-      ZU_REQUIRE(type == 0 && !state.firstStaging.block && !state.secondStaging.block);
+      ZU_REQUIRE(type == 0 && !state.staging.first.block && !state.staging.second.block);
     } else if (status == RESULT_INVALID_REQUEST || status == RESULT_INVALID_ARGUMENT ||
                status == RESULT_LOCK_FAILED) {
       ZU_REQUIRE(testing::AllocationCount() == allocationsBefore);
-      ZU_REQUIRE(SameBuffer(state.firstStaging, stateBefore.firstStaging));
-      ZU_REQUIRE(SameBuffer(state.secondStaging, stateBefore.secondStaging));
+      ZU_REQUIRE(SameBuffer(state.staging.first, stateBefore.staging.first));
+      ZU_REQUIRE(SameBuffer(state.staging.second, stateBefore.staging.second));
     } else if (type == 0 && status == RESULT_OK) {
-      ZU_REQUIRE(state.firstStaging.block && state.secondStaging.block);
+      ZU_REQUIRE(state.staging.first.block && state.staging.second.block);
     }
   }
 
@@ -285,7 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (uint32_t slot = 0; slot < kSlotCount; ++slot) {
     ZU_REQUIRE(ZRV_DDPreDeinitialize(0, slot, 1, 1, 1) == RESULT_OK);
-    ZU_REQUIRE(!SlotTable[slot].firstStaging.block && !SlotTable[slot].secondStaging.block);
+    ZU_REQUIRE(!SlotTable[slot].staging.first.block && !SlotTable[slot].staging.second.block);
     SlotTable[slot] = SlotState{};
   }
   ZU_REQUIRE(testing::LiveBlockCount() == 0);

@@ -16,8 +16,8 @@ using platform::MemorySurface;
 
 Status Compose(uint32_t slot, MemorySurface& a, const Rectangle& ra, MemorySurface& b,
                const Rectangle& rb, uint32_t code, uint32_t redLeft) {
-  return ComposeChannelMask(slot, a.topLeft(), ra, b.topLeft(), rb, a.pitch(), b.pitch(), code,
-                            redLeft);
+  return ComposeChannelMask(SlotTable[slot].staging, {a.topLeft(), a.pitch(), ra},
+                            {b.topLeft(), b.pitch(), rb}, code, {redLeft});
 }
 
 std::vector<uint8_t> Expected(MemorySurface& a, const Rectangle& ra, MemorySurface& b,
@@ -228,8 +228,8 @@ TEST_F(ChannelMaskTest, StagedRowsTouchNothingAfterTheRow) {
     ASSERT_EQ(Compose(0, a, r, b, r, code, 0), RESULT_OK);
     EXPECT_TRUE(a.Snapshot() == expected) << "code " << code;
     const uint32_t wanted = code == 24 ? 24u : 12u;
-    EXPECT_EQ(SlotTable[0].firstStaging.size, wanted);
-    EXPECT_EQ(SlotTable[0].secondStaging.size, wanted);
+    EXPECT_EQ(SlotTable[0].staging.first.size, wanted);
+    EXPECT_EQ(SlotTable[0].staging.second.size, wanted);
   }
 }
 
@@ -256,15 +256,15 @@ TEST_F(ChannelMaskTest, InPlaceFramesStillHoldUnwrittenBuffers) {
   const Rectangle r{0, 0, 640, 4};
   ASSERT_EQ(Compose(2, a, r, b, r, 16, 0), RESULT_OK);
   const SlotState& slot = SlotTable[2];
-  ASSERT_NE(slot.firstStaging.block, nullptr);
-  ASSERT_NE(slot.secondStaging.block, nullptr);
-  EXPECT_EQ(slot.firstStaging.size, 1284u);
-  EXPECT_EQ(slot.secondStaging.size, 1284u);
+  ASSERT_NE(slot.staging.first.block, nullptr);
+  ASSERT_NE(slot.staging.second.block, nullptr);
+  EXPECT_EQ(slot.staging.first.size, 1284u);
+  EXPECT_EQ(slot.staging.second.size, 1284u);
   const auto zero = [](const StagingBuffer& s) {
     return std::all_of(s.block, s.block + s.size, [](uint8_t v) { return v == 0; });
   };
-  EXPECT_TRUE(zero(slot.firstStaging));
-  EXPECT_TRUE(zero(slot.secondStaging));
+  EXPECT_TRUE(zero(slot.staging.first));
+  EXPECT_TRUE(zero(slot.staging.second));
 }
 
 TEST_F(ChannelMaskTest, BuffersAreReplacedOnlyWhenTheirWantedSizeChanges) {
@@ -274,9 +274,9 @@ TEST_F(ChannelMaskTest, BuffersAreReplacedOnlyWhenTheirWantedSizeChanges) {
   const uint8_t* secondBlock = nullptr;
   for (int32_t width : {640, 800, 640}) {
     ASSERT_EQ(Compose(0, a, {0, 0, width, 2}, b, second, 16, 0), RESULT_OK);
-    firstSizes.push_back(SlotTable[0].firstStaging.size);
-    if (secondBlock == nullptr) secondBlock = SlotTable[0].secondStaging.block;
-    EXPECT_EQ(SlotTable[0].secondStaging.block, secondBlock);
+    firstSizes.push_back(SlotTable[0].staging.first.size);
+    if (secondBlock == nullptr) secondBlock = SlotTable[0].staging.second.block;
+    EXPECT_EQ(SlotTable[0].staging.second.block, secondBlock);
   }
   EXPECT_THAT(firstSizes, ::testing::ElementsAre(1284u, 1608u, 1284u));
   // Two allocations on the first frame, then one free and one allocation per replacement.
@@ -301,14 +301,14 @@ TEST_F(ChannelMaskTest, FailedAllocationFreesBothAndTouchesNoPixel) {
     const Rectangle r{0, 0, 5, 2};
     FailNthAllocation(failing);
     EXPECT_EQ(Compose(0, a, r, b, r, 16, 0), RESULT_OUT_OF_MEMORY);
-    EXPECT_EQ(SlotTable[0].firstStaging.block, nullptr);
-    EXPECT_EQ(SlotTable[0].secondStaging.block, nullptr);
+    EXPECT_EQ(SlotTable[0].staging.first.block, nullptr);
+    EXPECT_EQ(SlotTable[0].staging.second.block, nullptr);
     EXPECT_EQ(LiveBlockCount(), 0u);
     EXPECT_TRUE(a.Snapshot() == before);
     // The next call starts again with absent buffers and allocates both.
     EXPECT_EQ(Compose(0, a, r, b, r, 16, 0), RESULT_OK);
-    EXPECT_NE(SlotTable[0].firstStaging.block, nullptr);
-    EXPECT_NE(SlotTable[0].secondStaging.block, nullptr);
+    EXPECT_NE(SlotTable[0].staging.first.block, nullptr);
+    EXPECT_NE(SlotTable[0].staging.second.block, nullptr);
   }
 }
 
@@ -339,14 +339,14 @@ TEST_F(ChannelMaskTest, FormatsWithoutRowFormsAndEmptyAreasStillHoldBuffers) {
     ResetSlots();
     std::vector<uint8_t> memory(4 * 640 * 2, 0x5A);
     const std::vector<uint8_t> before = memory;
-    EXPECT_EQ(ComposeChannelMask(0, memory.data(), c.firstRect, memory.data() + 2560, c.secondRect,
-                                 2560, 2560, c.code, 0),
+    EXPECT_EQ(ComposeChannelMask(SlotTable[0].staging, {memory.data(), 2560, c.firstRect},
+                                 {memory.data() + 2560, 2560, c.secondRect}, c.code, {0}),
               c.status);
     EXPECT_TRUE(memory == before);
-    ASSERT_NE(SlotTable[0].firstStaging.block, nullptr);
-    ASSERT_NE(SlotTable[0].secondStaging.block, nullptr);
-    EXPECT_EQ(SlotTable[0].firstStaging.size, c.firstSize);
-    EXPECT_EQ(SlotTable[0].secondStaging.size, c.secondSize);
+    ASSERT_NE(SlotTable[0].staging.first.block, nullptr);
+    ASSERT_NE(SlotTable[0].staging.second.block, nullptr);
+    EXPECT_EQ(SlotTable[0].staging.first.size, c.firstSize);
+    EXPECT_EQ(SlotTable[0].staging.second.size, c.secondSize);
   }
 }
 
@@ -359,7 +359,8 @@ TEST_F(ChannelMaskTest, HugeRectangleWidthFailsInsteadOfWrapping) {
     uint8_t pixels[64] = {};
     const uint8_t before[64] = {};
     const Rectangle huge{0, 0, 0x7FFFFFFF, 1}, small{0, 0, 3, 1};
-    EXPECT_EQ(ComposeChannelMask(0, pixels, huge, pixels + 32, small, 64, 64, code, 0),
+    EXPECT_EQ(ComposeChannelMask(SlotTable[0].staging, {pixels, 64, huge}, {pixels + 32, 64, small},
+                                 code, {0}),
               RESULT_OUT_OF_MEMORY);
     EXPECT_EQ(LiveBlockCount(), 0u);
     EXPECT_TRUE(std::equal(pixels, pixels + 64, before)) << code;

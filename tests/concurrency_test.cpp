@@ -68,8 +68,8 @@ uint64_t RunFrame(uint32_t slot, int index) {
   CapturedDebugLines().clear();
   for (const uint8_t byte : first.Snapshot()) digest = Mix(digest, byte);
   const SlotState& state = SlotTable[slot];
-  digest = Mix(digest, state.firstStaging.block ? state.firstStaging.size : ~0u);
-  digest = Mix(digest, state.secondStaging.block ? state.secondStaging.size : ~0u);
+  digest = Mix(digest, state.staging.first.block ? state.staging.first.size : ~0u);
+  digest = Mix(digest, state.staging.second.block ? state.staging.second.size : ~0u);
   if (pick(32) == 0) {
     EXPECT_EQ(ZRV_DDPreDeinitialize(0, slot, kHost, 1, 1), RESULT_OK);
   }

@@ -142,8 +142,8 @@ class FaultMatrixTest : public DriverTest, public ::testing::WithParamInterface<
   void HoldNarrowBuffers() {
     TestSurface a(4, 4, platform::kFormat565), b(4, 4, platform::kFormat565);
     ASSERT_EQ(ZRV_DDPreDisplay(0, kSlot, kHost, &a, &b), RESULT_OK);
-    ASSERT_EQ(SlotTable[kSlot].firstStaging.size, 12u);
-    ASSERT_EQ(SlotTable[kSlot].secondStaging.size, 12u);
+    ASSERT_EQ(SlotTable[kSlot].staging.first.size, 12u);
+    ASSERT_EQ(SlotTable[kSlot].staging.second.size, 12u);
   }
 };
 
@@ -151,8 +151,8 @@ TEST_P(FaultMatrixTest, StatusLocksBuffersAndReport) {
   const auto& [row, type, rectHook] = GetParam();
   const Outcome& expected = type == 0 ? row.channelMask : row.luminance;
   HoldNarrowBuffers();
-  const StagingBuffer heldFirst = SlotTable[kSlot].firstStaging;
-  const StagingBuffer heldSecond = SlotTable[kSlot].secondStaging;
+  const StagingBuffer heldFirst = SlotTable[kSlot].staging.first;
+  const StagingBuffer heldSecond = SlotTable[kSlot].staging.second;
   SlotTable[kSlot].anaglyphType = type;
   SlotTable[kSlot].redLeft = 1;
 
@@ -181,22 +181,22 @@ TEST_P(FaultMatrixTest, StatusLocksBuffersAndReport) {
   const SlotState& slot = SlotTable[kSlot];
   switch (expected.staging) {
     case Staging::kKept:
-      EXPECT_EQ(slot.firstStaging.block, heldFirst.block);
-      EXPECT_EQ(slot.secondStaging.block, heldSecond.block);
-      EXPECT_EQ(slot.firstStaging.size, 12u);
-      EXPECT_EQ(slot.secondStaging.size, 12u);
+      EXPECT_EQ(slot.staging.first.block, heldFirst.block);
+      EXPECT_EQ(slot.staging.second.block, heldSecond.block);
+      EXPECT_EQ(slot.staging.first.size, 12u);
+      EXPECT_EQ(slot.staging.second.size, 12u);
       EXPECT_EQ(LiveBlockCount(), 2u);
       break;
     case Staging::kReplaced:
-      ASSERT_NE(slot.firstStaging.block, nullptr);
-      ASSERT_NE(slot.secondStaging.block, nullptr);
-      EXPECT_EQ(slot.firstStaging.size, 36u);
-      EXPECT_EQ(slot.secondStaging.size, 24u);
+      ASSERT_NE(slot.staging.first.block, nullptr);
+      ASSERT_NE(slot.staging.second.block, nullptr);
+      EXPECT_EQ(slot.staging.first.size, 36u);
+      EXPECT_EQ(slot.staging.second.size, 24u);
       EXPECT_EQ(LiveBlockCount(), 2u);
       break;
     case Staging::kAbsent:
-      EXPECT_EQ(slot.firstStaging.block, nullptr);
-      EXPECT_EQ(slot.secondStaging.block, nullptr);
+      EXPECT_EQ(slot.staging.first.block, nullptr);
+      EXPECT_EQ(slot.staging.second.block, nullptr);
       EXPECT_EQ(LiveBlockCount(), 0u);
       break;
   }

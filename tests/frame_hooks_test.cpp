@@ -221,8 +221,8 @@ TEST_F(FrameHooksTest, WholeSurfacesOfDifferentSizesComposeTheCommonArea) {
   }
   EXPECT_EQ(ZRV_DDPreDisplay(0, 0, kHost, &a, &b), RESULT_OK);
   EXPECT_TRUE(a.Snapshot() == expected);
-  EXPECT_EQ(SlotTable[0].firstStaging.size, 1284u);
-  EXPECT_EQ(SlotTable[0].secondStaging.size, 1608u);
+  EXPECT_EQ(SlotTable[0].staging.first.size, 1284u);
+  EXPECT_EQ(SlotTable[0].staging.second.size, 1608u);
 }
 
 TEST_F(FrameHooksTest, SettingsAreReadAtEveryFrame) {
@@ -345,8 +345,8 @@ TEST_F(FrameHooksTest, EmptyAreasComposeNothingButHoldBuffers) {
     RecordBlockEvents(true);
     EXPECT_EQ(ZRV_DDPreDisplayRect(0, 0, kHost, &a, r, &b, &whole), RESULT_OK);
     EXPECT_TRUE(a.Snapshot() == before);
-    EXPECT_NE(SlotTable[0].firstStaging.block, nullptr);
-    EXPECT_NE(SlotTable[0].secondStaging.block, nullptr);
+    EXPECT_NE(SlotTable[0].staging.first.block, nullptr);
+    EXPECT_NE(SlotTable[0].staging.second.block, nullptr);
   }
   // A negative width asks for a block of 0 bytes, never a wrapped size.
   ASSERT_EQ(BlockEventLog().size(), 2u);

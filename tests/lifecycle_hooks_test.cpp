@@ -145,9 +145,9 @@ TEST_F(LifecycleHooksTest, ExtendedInitialisationEqualsThePlainOne) {
 }
 
 TEST_F(LifecycleHooksTest, DeinitialisationFreesFirstThenSecondAndTheNextFrameAllocatesAgain) {
-  SlotTable[1] = SlotState{1, 1, 0, {}, {}};
+  SlotTable[1] = SlotState{1, 1, 0, {}};
   ComposeChannelMaskFrame(1);
-  const StagingBuffer first = SlotTable[1].firstStaging, second = SlotTable[1].secondStaging;
+  const StagingBuffer first = SlotTable[1].staging.first, second = SlotTable[1].staging.second;
   ASSERT_NE(first.block, nullptr);
   ASSERT_NE(second.block, nullptr);
   ComposeChannelMaskFrame(0);
@@ -161,8 +161,8 @@ TEST_F(LifecycleHooksTest, DeinitialisationFreesFirstThenSecondAndTheNextFrameAl
   EXPECT_EQ(log[0].block, first.block);
   EXPECT_FALSE(log[1].allocated);
   EXPECT_EQ(log[1].block, second.block);
-  EXPECT_EQ(SlotTable[1].firstStaging.block, nullptr);
-  EXPECT_EQ(SlotTable[1].secondStaging.block, nullptr);
+  EXPECT_EQ(SlotTable[1].staging.first.block, nullptr);
+  EXPECT_EQ(SlotTable[1].staging.second.block, nullptr);
   EXPECT_EQ(SlotTable[1].redLeft, 1u) << "settings stay";
   EXPECT_EQ(SlotTable[1].otherGreen, 1u);
   EXPECT_EQ(std::memcmp(&SlotTable[0], &otherSlot, sizeof otherSlot), 0) << "slot 0 touched";
@@ -175,10 +175,10 @@ TEST_F(LifecycleHooksTest, DeinitialisationFreesFirstThenSecondAndTheNextFrameAl
   ComposeChannelMaskFrame(1);
   ASSERT_EQ(BlockEventLog().size(), 2u);
   EXPECT_TRUE(BlockEventLog()[0].allocated && BlockEventLog()[1].allocated);
-  EXPECT_EQ(BlockEventLog()[0].block, SlotTable[1].firstStaging.block);
-  EXPECT_EQ(BlockEventLog()[1].block, SlotTable[1].secondStaging.block);
-  EXPECT_NE(SlotTable[1].firstStaging.block, nullptr);
-  EXPECT_NE(SlotTable[1].secondStaging.block, nullptr);
+  EXPECT_EQ(BlockEventLog()[0].block, SlotTable[1].staging.first.block);
+  EXPECT_EQ(BlockEventLog()[1].block, SlotTable[1].staging.second.block);
+  EXPECT_NE(SlotTable[1].staging.first.block, nullptr);
+  EXPECT_NE(SlotTable[1].staging.second.block, nullptr);
 }
 
 TEST_F(LifecycleHooksTest, DeinitialisationOfASlotWithoutBuffersFreesNothing) {

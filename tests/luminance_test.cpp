@@ -15,8 +15,8 @@ using platform::MemorySurface;
 
 Status Compose(MemorySurface& a, const Rectangle& ra, MemorySurface& b, const Rectangle& rb,
                uint32_t code, LuminanceOptions o) {
-  return ComposeLuminance(0, a.topLeft(), ra, b.topLeft(), rb, a.pitch(), b.pitch(), code,
-                          o.redLeft, o.otherGreen, o.cyan);
+  return ComposeLuminance({a.topLeft(), a.pitch(), ra}, {b.topLeft(), b.pitch(), rb}, code,
+                          {o.redLeft, o.otherGreen, o.cyan});
 }
 
 struct WorkedExample {
@@ -52,8 +52,8 @@ TEST(LuminanceTest, WorkedExamples) {
     std::vector<uint8_t> first = e.first, second = e.second;
     const std::vector<uint8_t> secondBefore = second;
     const Rectangle r{0, 0, 1, 1};
-    EXPECT_EQ(ComposeLuminance(0, first.data(), r, second.data(), r, 4, 4, e.code,
-                               e.options.redLeft, e.options.otherGreen, e.options.cyan),
+    EXPECT_EQ(ComposeLuminance({first.data(), 4, r}, {second.data(), 4, r}, e.code,
+                               {e.options.redLeft, e.options.otherGreen, e.options.cyan}),
               RESULT_OK);
     EXPECT_EQ(first, e.written) << "code " << e.code << " redLeft " << e.options.redLeft
                                 << " otherGreen " << e.options.otherGreen << " cyan "
@@ -108,7 +108,7 @@ TEST(LuminanceTest, CodesWithoutALayoutTouchNothing) {
                        Case{64, RESULT_OK}}) {
     std::vector<uint8_t> a(64, 0x11), b(64, 0x22);
     const Rectangle r{0, 0, 4, 4};
-    EXPECT_EQ(ComposeLuminance(0, a.data(), r, b.data(), r, 16, 16, c.code, 1, 0, 1), c.status);
+    EXPECT_EQ(ComposeLuminance({a.data(), 16, r}, {b.data(), 16, r}, c.code, {1, 0, 1}), c.status);
     EXPECT_EQ(a, std::vector<uint8_t>(64, 0x11)) << c.code;
     EXPECT_EQ(b, std::vector<uint8_t>(64, 0x22)) << c.code;
   }
@@ -119,7 +119,8 @@ TEST(LuminanceTest, EmptyOrInvertedAreasComposeNothing) {
   for (const Rectangle bad : {Rectangle{3, 0, 1, 4}, Rectangle{0, 3, 4, 1}, Rectangle{2, 0, 2, 4},
                               Rectangle{0, 2, 4, 2}}) {
     std::vector<uint8_t> a(64, 0x11), b(64, 0x22);
-    EXPECT_EQ(ComposeLuminance(0, a.data(), bad, b.data(), good, 16, 16, 32, 1, 0, 1), RESULT_OK);
+    EXPECT_EQ(ComposeLuminance({a.data(), 16, bad}, {b.data(), 16, good}, 32, {1, 0, 1}),
+              RESULT_OK);
     EXPECT_EQ(a, std::vector<uint8_t>(64, 0x11));
   }
 }
@@ -170,16 +171,16 @@ TEST(LuminanceTest, SecondViewOverlappingTheFirstReadsWrittenPixels) {
 TEST(LuminanceTest, ReservedBitsAndBytes) {
   // Bit 15 of a 15-bit pixel is ignored when read and written as 0.
   std::vector<uint8_t> with = {0x34, 0x92}, without = {0x34, 0x12};
-  const std::vector<uint8_t> second = {0x55, 0x25};
+  std::vector<uint8_t> second = {0x55, 0x25};
   const Rectangle r{0, 0, 1, 1};
-  ComposeLuminance(0, with.data(), r, second.data(), r, 2, 2, 15, 1, 0, 1);
-  ComposeLuminance(0, without.data(), r, second.data(), r, 2, 2, 15, 1, 0, 1);
+  ComposeLuminance({with.data(), 2, r}, {second.data(), 2, r}, 15, {1, 0, 1});
+  ComposeLuminance({without.data(), 2, r}, {second.data(), 2, r}, 15, {1, 0, 1});
   EXPECT_EQ(with, without);
   EXPECT_EQ(with[1] & 0x80, 0);
   // The fourth byte of a 32-bit pixel keeps its value in every option.
-  for (int bits = 0; bits < 8; ++bits) {
+  for (uint32_t bits = 0; bits < 8; ++bits) {
     std::vector<uint8_t> p = {1, 2, 3, 0xA5}, q = {4, 5, 6, 0x5A};
-    ComposeLuminance(0, p.data(), r, q.data(), r, 4, 4, 32, bits & 1, bits & 2, bits & 4);
+    ComposeLuminance({p.data(), 4, r}, {q.data(), 4, r}, 32, {bits & 1, bits & 2, bits & 4});
     EXPECT_EQ(p[3], 0xA5);
   }
 }
@@ -190,7 +191,7 @@ TEST(LuminanceTest, OddRowOffsetStartsOnTheEvenByteBelow) {
   Write16(&a[6], 0xFFFF);
   Write16(&b[6], 0xFFFF);
   const Rectangle r{0, 1, 1, 2};
-  ASSERT_EQ(ComposeLuminance(0, a.data(), r, b.data(), r, 7, 7, 16, 1, 0, 1), RESULT_OK);
+  ASSERT_EQ(ComposeLuminance({a.data(), 7, r}, {b.data(), 7, r}, 16, {1, 0, 1}), RESULT_OK);
   EXPECT_EQ(Read16(&a[6]), 0xFFDF);
   EXPECT_EQ(a[8], 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Every vector row kernel beside its C reference, as one callable shape, with the arguments that
 // the frame loops can pass (and a few more), so that one set of tests covers them all.
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "compose/cpu_level.h"
-#include "compose/kernel_choice.h"
+#include "compose/row_kernel_tables.h"
 #include "compose/row_kernels.h"
 
 namespace zu::testing {
@@ -51,44 +52,40 @@ inline LuminanceChannels LuminanceOption(int option) {
   return {(option & 1) != 0, (option & 2) != 0, (option & 4) != 0};
 }
 
+inline RowCall CallOf(MergeWordsRowFn f) {
+  return [f](uint8_t* a, const uint8_t* b, size_t n, int o) {
+    f(a, b, n, WordMaskOptions()[o].first, WordMaskOptions()[o].second);
+  };
+}
+inline RowCall CallOf(MergeGroupsRowFn f) {
+  return [f](uint8_t* a, const uint8_t* b, size_t n, int o) { f(a, b, n, GroupMaskOption(o)); };
+}
+inline RowCall CallOf(LuminanceRowFn f) {
+  return [f](uint8_t* a, const uint8_t* b, size_t n, int o) { f(a, b, n, LuminanceOption(o)); };
+}
+inline int OptionCount(MergeWordsRowFn) { return static_cast<int>(WordMaskOptions().size()); }
+inline int OptionCount(MergeGroupsRowFn) { return 2; }
+inline int OptionCount(LuminanceRowFn) { return 8; }
+
+// "SSSE3" for kSsse3: the suffix of a kernel's name.
+inline std::string LevelSuffix(CpuLevel level) {
+  std::string name = CpuLevelName(level);
+  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return name;
+}
+
+// Every vector kernel of compose/row_kernel_tables.h, once each: a level whose entry repeats the
+// one below it adds nothing.
 inline std::vector<RowKernelVariant> AllRowKernelVariants() {
   std::vector<RowKernelVariant> all;
-#ifdef ZU_HAS_X86_ROW_KERNELS
-  const auto words = [&](const char* name, CpuLevel level, MergeWordsRowFn fn) {
-    const auto call = [](MergeWordsRowFn f) {
-      return [f](uint8_t* a, const uint8_t* b, size_t n, int o) {
-        f(a, b, n, WordMaskOptions()[o].first, WordMaskOptions()[o].second);
-      };
-    };
-    all.push_back({name, level, 4, static_cast<int>(WordMaskOptions().size()), call(fn),
-                   call(MergeWordsRow_C)});
-  };
-  const auto groups = [&](const char* name, CpuLevel level, MergeGroupsRowFn fn) {
-    const auto call = [](MergeGroupsRowFn f) {
-      return [f](uint8_t* a, const uint8_t* b, size_t n, int o) { f(a, b, n, GroupMaskOption(o)); };
-    };
-    all.push_back({name, level, 12, 2, call(fn), call(MergeGroupsRow_C)});
-  };
-  const auto luminance = [&](const char* name, CpuLevel level, size_t bytes, LuminanceRowFn fn,
-                             LuminanceRowFn reference) {
-    const auto call = [](LuminanceRowFn f) {
-      return [f](uint8_t* a, const uint8_t* b, size_t n, int o) { f(a, b, n, LuminanceOption(o)); };
-    };
-    all.push_back({name, level, bytes, 8, call(fn), call(reference)});
-  };
-  words("MergeWordsRow_SSE2", CpuLevel::kSse2, MergeWordsRow_SSE2);
-  words("MergeWordsRow_AVX2", CpuLevel::kAvx2, MergeWordsRow_AVX2);
-  groups("MergeGroupsRow_SSE2", CpuLevel::kSse2, MergeGroupsRow_SSE2);
-  groups("MergeGroupsRow_AVX2", CpuLevel::kAvx2, MergeGroupsRow_AVX2);
-  luminance("LuminanceRow15_SSE2", CpuLevel::kSse2, 2, LuminanceRow15_SSE2, LuminanceRow15_C);
-  luminance("LuminanceRow15_AVX2", CpuLevel::kAvx2, 2, LuminanceRow15_AVX2, LuminanceRow15_C);
-  luminance("LuminanceRow16_SSE2", CpuLevel::kSse2, 2, LuminanceRow16_SSE2, LuminanceRow16_C);
-  luminance("LuminanceRow16_AVX2", CpuLevel::kAvx2, 2, LuminanceRow16_AVX2, LuminanceRow16_C);
-  luminance("LuminanceRow24_SSSE3", CpuLevel::kSsse3, 3, LuminanceRow24_SSSE3, LuminanceRow24_C);
-  luminance("LuminanceRow24_AVX2", CpuLevel::kAvx2, 3, LuminanceRow24_AVX2, LuminanceRow24_C);
-  luminance("LuminanceRow32_SSE2", CpuLevel::kSse2, 4, LuminanceRow32_SSE2, LuminanceRow32_C);
-  luminance("LuminanceRow32_AVX2", CpuLevel::kAvx2, 4, LuminanceRow32_AVX2, LuminanceRow32_C);
-#endif
+  ForEachRowKernelTable([&](const auto& table) {
+    for (CpuLevel level : {CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2}) {
+      const auto fn = table.For(level);
+      if (fn == table.For(static_cast<CpuLevel>(static_cast<int>(level) - 1))) continue;
+      all.push_back({std::string(table.name) + "_" + LevelSuffix(level), level, table.unitBytes,
+                     OptionCount(fn), CallOf(fn), CallOf(table.For(CpuLevel::kC))});
+    }
+  });
   return all;
 }
 

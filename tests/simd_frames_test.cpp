@@ -2,7 +2,8 @@
 // writes (staged rows read both rows in full first; in-place rows and luminance go word by word or
 // pixel by pixel): two surfaces with odd, padded and negative pitches and unaligned bases, and one
 // surface holding both views at shifts of up to 8 pixels and one row. Also: frames allocate
-// nothing after the first, and the kernels follow the level.
+// nothing after the first. Every case runs once per level that this CPU (and ZUVODIZE_CPU)
+// allows, the active level set through CapCpuLevel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,12 +12,12 @@
 
 #include "compose/channel_mask.h"
 #include "compose/cpu_level.h"
-#include "compose/kernel_choice.h"
 #include "compose/luminance.h"
 #include "driver/hooks.h"
 #include "row_kernel_variants.h"
 #include "test_support.h"
 #include "tests/support/cpu_level_environment.h"
+#include "tests/support/frame_model.h"
 #include "tests/support/pixel_model.h"
 
 namespace zu::testing {
@@ -30,14 +31,6 @@ MemorySurfaceFormat FormatOf(uint32_t code) {
          : code == 16 ? platform::kFormat565
          : code == 24 ? platform::kFormat24
                       : platform::kFormat32;
-}
-
-std::vector<CpuLevel> AllowedLevels() {
-  std::vector<CpuLevel> levels;
-  for (CpuLevel l : {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2}) {
-    if (l <= AllowedCpuLevel()) levels.push_back(l);
-  }
-  return levels;
 }
 
 // Both views of a frame; `second` may be the same surface as `first`.
@@ -59,68 +52,28 @@ struct Composition {
   }
 };
 
-uint8_t* RowOf(MemorySurface& s, const Rectangle& r, int32_t y, uint32_t code, bool luminance) {
-  const bool evenStart = luminance && (code == 15 || code == 16);
-  return s.topLeft() + PixelOffset(BytesPerPixel(code), s.pitch(), r, 0, y, evenStart);
-}
-
-void ModelChannelMask(const Views& v, bool redLeft) {
-  const uint32_t bytes = BytesPerPixel(v.code);
-  const int32_t w = std::min(RectangleWidth(v.firstRect), RectangleWidth(v.secondRect));
-  const int32_t h = std::min(RectangleHeight(v.firstRect), RectangleHeight(v.secondRect));
-  for (int32_t y = 0; y < h; ++y) {
-    uint8_t* f = RowOf(*v.first, v.firstRect, y, v.code, false);
-    const uint8_t* s = RowOf(*v.second, v.secondRect, y, v.code, false);
-    const bool aligned =
-        reinterpret_cast<uintptr_t>(f) % 4 == 0 && reinterpret_cast<uintptr_t>(s) % 4 == 0;
-    const bool inPlace = v.code == 32 || (v.code == 16 && w % 2 == 0 && aligned);
-    // In place: both pixels of a word are read before the word is written.
-    const uint32_t pixelsPerStep = inPlace ? 4 / bytes : static_cast<uint32_t>(w);
-    for (int32_t x0 = 0; x0 < w; x0 += static_cast<int32_t>(pixelsPerStep)) {
-      std::vector<uint8_t> a(f + x0 * bytes, f + (x0 + pixelsPerStep) * bytes);
-      std::vector<uint8_t> b(s + x0 * bytes, s + (x0 + pixelsPerStep) * bytes);
-      for (uint32_t i = 0; i < pixelsPerStep; ++i) {
-        StorePixel(f + (x0 + i) * bytes, bytes,
-                   ChannelMaskPixel(v.code, LoadPixel(&a[i * bytes], bytes),
-                                    LoadPixel(&b[i * bytes], bytes), redLeft));
-      }
-    }
-  }
-}
-
-void ModelLuminance(const Views& v, LuminanceOptions o) {
-  const uint32_t bytes = BytesPerPixel(v.code);
-  const int32_t w = std::min(RectangleWidth(v.firstRect), RectangleWidth(v.secondRect));
-  const int32_t h = std::min(RectangleHeight(v.firstRect), RectangleHeight(v.secondRect));
-  for (int32_t y = 0; y < h; ++y) {
-    uint8_t* f = RowOf(*v.first, v.firstRect, y, v.code, true);
-    const uint8_t* s = RowOf(*v.second, v.secondRect, y, v.code, true);
-    for (int32_t x = 0; x < w; ++x) {
-      const uint32_t a = LoadPixel(f + x * bytes, bytes), b = LoadPixel(s + x * bytes, bytes);
-      StorePixel(f + x * bytes, bytes, LuminancePixel(v.code, a, b, o));
-    }
-  }
-}
-
 Status Compose(const Views& v, const Composition& c) {
-  if (!c.luminance) {
-    return ComposeChannelMask(0, v.first->topLeft(), v.firstRect, v.second->topLeft(), v.secondRect,
-                              v.first->pitch(), v.second->pitch(), v.code, c.redLeft);
-  }
-  return ComposeLuminance(0, v.first->topLeft(), v.firstRect, v.second->topLeft(), v.secondRect,
-                          v.first->pitch(), v.second->pitch(), v.code, c.redLeft, c.otherGreen,
-                          c.cyan);
+  const SurfaceView first{v.first->topLeft(), v.first->pitch(), v.firstRect};
+  const SurfaceView second{v.second->topLeft(), v.second->pitch(), v.secondRect};
+  if (!c.luminance)
+    return ComposeChannelMask(SlotTable[0].staging, first, second, v.code, {c.redLeft});
+  return ComposeLuminance(first, second, v.code, {c.redLeft, c.otherGreen, c.cyan});
 }
 
-class SimdFrameTest : public DriverTest {
+class SimdFrameTest : public DriverTest, public ::testing::WithParamInterface<CpuLevel> {
  protected:
+  void SetUp() override {
+    DriverTest::SetUp();
+    CapCpuLevel(GetParam());
+    ASSERT_EQ(ActiveCpuLevel(), GetParam());
+  }
   void TearDown() override {
     LiftCpuLevelCap();
     DriverTest::TearDown();
   }
 
-  // The model's bytes, then the driver's at each level, from the same starting bytes.
-  void ExpectEveryLevelMatchesTheModel(const Views& v, const Composition& c) {
+  // The model's bytes, then the driver's at this level, from the same starting bytes.
+  void ExpectMatchesTheModel(const Views& v, const Composition& c) {
     std::vector<MemorySurface*> surfaces{v.first};
     if (v.second != v.first) surfaces.push_back(v.second);
     std::vector<std::vector<uint8_t>> before, model;
@@ -130,20 +83,14 @@ class SimdFrameTest : public DriverTest {
         std::copy(before[i].begin(), before[i].end(), surfaces[i]->memory());
       }
     };
-    if (c.luminance) {
-      ModelLuminance(v, {c.redLeft != 0, c.otherGreen != 0, c.cyan != 0});
-    } else {
-      ModelChannelMask(v, c.redLeft != 0);
-    }
-    for (MemorySurface* s : surfaces) model.push_back(s->Snapshot());
-    for (CpuLevel level : AllowedLevels()) {
-      restore();
-      CapCpuLevel(level);
-      ASSERT_EQ(Compose(v, c), RESULT_OK);
-      for (size_t i = 0; i < surfaces.size(); ++i) {
-        EXPECT_TRUE(surfaces[i]->Snapshot() == model[i])
-            << c.Name() << ", level " << CpuLevelName(level) << ", surface " << i;
-      }
+    const uint32_t type = !c.luminance ? 0 : c.cyan != 0 ? 1 : 2;
+    model.push_back(ModelFirstSurface(*v.first, v.firstRect, *v.second, v.secondRect, v.code,
+                                      {type, c.redLeft, c.otherGreen}));
+    if (v.second != v.first) model.push_back(before[1]);
+    restore();
+    ASSERT_EQ(Compose(v, c), RESULT_OK);
+    for (size_t i = 0; i < surfaces.size(); ++i) {
+      EXPECT_TRUE(surfaces[i]->Snapshot() == model[i]) << c.Name() << ", surface " << i;
     }
     restore();
   }
@@ -154,7 +101,7 @@ const Composition kEveryComposition[] = {
     {true, 1, 1, 1},  {true, 0, 0, 0},  {true, 1, 0, 0}, {true, 0, 1, 0}, {true, 1, 1, 0},
 };
 
-TEST_F(SimdFrameTest, TwoSurfacesAtEveryLevel) {
+TEST_P(SimdFrameTest, TwoSurfaces) {
   struct Geometry {
     const char* name;
     uint32_t width, height;
@@ -189,14 +136,14 @@ TEST_F(SimdFrameTest, TwoSurfacesAtEveryLevel) {
       a.FillRandom(seed++);
       b.FillRandom(seed++);
       for (const Composition& c : kEveryComposition) {
-        ExpectEveryLevelMatchesTheModel({&a, g.firstRect, &b, g.secondRect, code}, c);
+        ExpectMatchesTheModel({&a, g.firstRect, &b, g.secondRect, code}, c);
       }
     }
   }
 }
 
 // Same memory: the second view dx pixels right (left when negative) and dy rows below the first.
-TEST_F(SimdFrameTest, OverlappingViewsInOneSurfaceAtEveryLevel) {
+TEST_P(SimdFrameTest, OverlappingViewsInOneSurface) {
   uint32_t seed = TestSeed() + 1000;
   std::printf("seed %#x\n", seed);
   size_t rotation = 0;
@@ -214,8 +161,8 @@ TEST_F(SimdFrameTest, OverlappingViewsInOneSurfaceAtEveryLevel) {
             const Rectangle first{10, 1, 10 + width, 6};
             const Rectangle second{10 + dx, 1 + dy, 10 + dx + width, 6 + dy};
             const Views v{&s, first, &s, second, code};
-            ExpectEveryLevelMatchesTheModel(v, kEveryComposition[rotation++ % 2]);
-            ExpectEveryLevelMatchesTheModel(v, kEveryComposition[2 + rotation % 8]);
+            ExpectMatchesTheModel(v, kEveryComposition[rotation++ % 2]);
+            ExpectMatchesTheModel(v, kEveryComposition[2 + rotation % 8]);
           }
         }
       }
@@ -226,7 +173,7 @@ TEST_F(SimdFrameTest, OverlappingViewsInOneSurfaceAtEveryLevel) {
 // A pitch a few bytes short of the row length: each row's end overlaps the next row's start, so
 // with the views one row apart a second-view row ends 1 to 9 bytes inside the first-view row
 // (or starts inside it, with the views the other way round).
-TEST_F(SimdFrameTest, RowsEndingInsideTheOtherViewsRowAtEveryLevel) {
+TEST_P(SimdFrameTest, RowsEndingInsideTheOtherViewsRow) {
   uint32_t seed = TestSeed() + 2000;
   std::printf("seed %#x\n", seed);
   for (uint32_t code : {15u, 16u, 24u, 32u}) {
@@ -240,76 +187,54 @@ TEST_F(SimdFrameTest, RowsEndingInsideTheOtherViewsRowAtEveryLevel) {
           s.FillRandom(seed++);
           const Rectangle upper{0, 0, width, 4}, lower{0, 1, width, 5};
           const Views v{&s, secondAbove ? lower : upper, &s, secondAbove ? upper : lower, code};
-          for (const Composition& c : kEveryComposition) ExpectEveryLevelMatchesTheModel(v, c);
+          for (const Composition& c : kEveryComposition) ExpectMatchesTheModel(v, c);
         }
       }
     }
   }
 }
 
-TEST_F(SimdFrameTest, SteadyFramesAllocateNothing) {
+TEST_P(SimdFrameTest, SteadyFramesAllocateNothing) {
   struct Setting {
     uint32_t anaglyphType, otherGreen;
   };
-  for (CpuLevel level : AllowedLevels()) {
-    CapCpuLevel(level);
-    for (uint32_t code : {15u, 16u, 24u, 32u}) {
-      for (Setting setting : {Setting{0, 0}, Setting{1, 0}, Setting{2, 0}, Setting{2, 1}}) {
-        SCOPED_TRACE(::testing::Message() << "level " << CpuLevelName(level) << ", code " << code
-                                          << ", AnaglyphType " << setting.anaglyphType);
-        ResetSlots();
-        SlotTable[1].anaglyphType = setting.anaglyphType;
-        SlotTable[1].otherGreen = setting.otherGreen;
-        SlotTable[1].redLeft = 1;
-        // An odd pitch makes every other 16-bit row staged.
-        MemorySurface a(67, 5, FormatOf(code), 0, 1), b(67, 5, FormatOf(code), 67 * 4 + 1);
-        a.FillRandom(code);
-        b.FillRandom(code + 1);
+  for (uint32_t code : {15u, 16u, 24u, 32u}) {
+    for (Setting setting : {Setting{0, 0}, Setting{1, 0}, Setting{2, 0}, Setting{2, 1}}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "code " << code << ", AnaglyphType " << setting.anaglyphType);
+      ResetSlots();
+      SlotTable[1].anaglyphType = setting.anaglyphType;
+      SlotTable[1].otherGreen = setting.otherGreen;
+      SlotTable[1].redLeft = 1;
+      // An odd pitch makes every other 16-bit row staged.
+      MemorySurface a(67, 5, FormatOf(code), 0, 1), b(67, 5, FormatOf(code), 67 * 4 + 1);
+      a.FillRandom(code);
+      b.FillRandom(code + 1);
+      ASSERT_EQ(ZRV_DDPreDisplay(0, 1, 1, &a, &b), RESULT_OK);
+      const uint64_t requests = AllocationCount();
+      const size_t live = LiveBlockCount();
+      for (int frame = 0; frame < 50; ++frame) {
         ASSERT_EQ(ZRV_DDPreDisplay(0, 1, 1, &a, &b), RESULT_OK);
-        const uint64_t requests = AllocationCount();
-        const size_t live = LiveBlockCount();
-        for (int frame = 0; frame < 50; ++frame) {
-          ASSERT_EQ(ZRV_DDPreDisplay(0, 1, 1, &a, &b), RESULT_OK);
-        }
-        EXPECT_EQ(AllocationCount(), requests);
-        EXPECT_EQ(LiveBlockCount(), live);
       }
+      EXPECT_EQ(AllocationCount(), requests);
+      EXPECT_EQ(LiveBlockCount(), live);
     }
   }
 }
 
-#ifdef ZU_HAS_X86_ROW_KERNELS
-TEST_F(SimdFrameTest, KernelsFollowTheLevel) {
-  struct Expected {
-    CpuLevel level;
-    MergeWordsRowFn words;
-    MergeGroupsRowFn groups;
-    LuminanceRowFn l15, l16, l24, l32;
-  };
-  const Expected table[] = {
-      {CpuLevel::kC, MergeWordsRow_C, MergeGroupsRow_C, LuminanceRow15_C, LuminanceRow16_C,
-       LuminanceRow24_C, LuminanceRow32_C},
-      {CpuLevel::kSse2, MergeWordsRow_SSE2, MergeGroupsRow_SSE2, LuminanceRow15_SSE2,
-       LuminanceRow16_SSE2, LuminanceRow24_C, LuminanceRow32_SSE2},
-      {CpuLevel::kSsse3, MergeWordsRow_SSE2, MergeGroupsRow_SSE2, LuminanceRow15_SSE2,
-       LuminanceRow16_SSE2, LuminanceRow24_SSSE3, LuminanceRow32_SSE2},
-      {CpuLevel::kAvx2, MergeWordsRow_AVX2, MergeGroupsRow_AVX2, LuminanceRow15_AVX2,
-       LuminanceRow16_AVX2, LuminanceRow24_AVX2, LuminanceRow32_AVX2},
-  };
-  for (const Expected& e : table) {
-    CapCpuLevel(e.level);
-    if (ActiveCpuLevel() != e.level) continue;  // not allowed in this run
-    SCOPED_TRACE(CpuLevelName(e.level));
-    EXPECT_EQ(ChooseChannelMaskKernels().words, e.words);
-    EXPECT_EQ(ChooseChannelMaskKernels().groups, e.groups);
-    EXPECT_EQ(ChooseLuminanceRow(15), e.l15);
-    EXPECT_EQ(ChooseLuminanceRow(16), e.l16);
-    EXPECT_EQ(ChooseLuminanceRow(24), e.l24);
-    EXPECT_EQ(ChooseLuminanceRow(32), e.l32);
-    EXPECT_EQ(ChooseLuminanceRow(8), nullptr);
+// The levels this run allows: with ZUVODIZE_CPU unset, every level the CPU has.
+std::vector<CpuLevel> AllowedLevels() {
+  std::vector<CpuLevel> levels;
+  for (CpuLevel l : {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2}) {
+    if (l <= AllowedCpuLevel()) levels.push_back(l);
   }
+  return levels;
 }
-#endif
+
+INSTANTIATE_TEST_SUITE_P(Levels, SimdFrameTest, ::testing::ValuesIn(AllowedLevels()),
+                         [](const ::testing::TestParamInfo<CpuLevel>& param) {
+                           return std::string(CpuLevelName(param.param));
+                         });
 
 // ZUVODIZE_CPU caps what the process may use (scripts/test.d/15-simd-levels.sh sets it).
 TEST(CpuLevelTest, EnvironmentCapsTheLevel) {

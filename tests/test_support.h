@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/slot_table.h"
+#include "common/status.h"
 #include "compose/staging_buffers.h"
 #include "platform/portable/memory_surface.h"
 #include "tests/support/counting_allocator.h"
