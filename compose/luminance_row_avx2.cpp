@@ -24,24 +24,26 @@ ZU_TARGET_AVX2 inline __m256i BothLanes(const uint8_t* p16) {
 // red and blue in one step and a multiply adds green:
 //   16 bits: T = 8 S = 56 b5 + 19 (r5 << 3) + 38 (g6 << 2), grey value T >> 6
 //   15 bits: T = 4 S = 28 b5 + 19 (r5 << 2) + 19 (g5 << 3), grey value T >> 5
-// and the packed fields come from T directly (below 16,384, so no bit of it is lost).
+// and the packed fields come from T directly (below 16,384, so no bit of it is lost): red is
+// (T & redBits) << 2 and, with M = T & otherBits, green and blue are M >> 3 and M >> 9 (16 bits)
+// or M >> 8 (15 bits), both in one pmulhuw by 2^13 + 2^7 or 2^13 + 2^8 (they do not overlap,
+// and M has no bits below them).
 struct HalfWordForm {
   int redBlueMask;     // red field and blue field of the pixel
   int redBlueWeights;  // pmaddubsw weights: low byte for the blue field, high byte for red
   int greenShift;      // brings the green field to g << 2 (16 bits) or g << 3 (15 bits)
   int greenMask;
   int greenWeight;
-  // Packing: red = (T & redBits) << 2, green = (T & greenBits) >> 3, blue = T >> blueShift.
-  int redBits, greenBits, blueShift;
+  int redBits, otherBits;
+  int greenPlace, bluePlace;  // the pmulhuw multipliers of M >> 3 and of the blue shift
 };
 
-constexpr HalfWordForm k565{0xF81F, 19 << 8 | 56, 3, 0xFC, 38, 0x3E00, 0x3F00, 9};
-constexpr HalfWordForm k555{0x7C1F, 19 << 8 | 28, 2, 0xF8, 19, 0x1F00, 0x1F00, 8};
+constexpr HalfWordForm k565{0xF81F, 19 << 8 | 56, 3, 0xFC, 38, 0x3E00, 0x3F00, 1 << 13, 1 << 7};
+constexpr HalfWordForm k555{0x7C1F, 19 << 8 | 28, 2, 0xF8, 19, 0x1F00, 0x1F00, 1 << 13, 1 << 8};
 
 struct HalfWordConstants {
-  __m256i redBlueMask, redBlueWeights, greenMask, greenWeight, redBits;
-  __m256i greenBits;  // 0 without green
-  __m256i blueMask;   // 0x1F, or 0 without blue
+  __m256i redBlueMask, redBlueWeights, greenMask, greenWeight, redBits, otherBits;
+  __m256i place;  // greenPlace and bluePlace, each only for an enabled channel
 };
 
 // Hides a multiplier from the optimizer, which would otherwise turn the multiply into shifts
@@ -52,10 +54,13 @@ ZU_TARGET_AVX2 inline __m256i Opaque(__m256i v) {
 }
 
 ZU_TARGET_AVX2 inline HalfWordConstants ConstantsOf(const HalfWordForm& f, LuminanceChannels c) {
-  return {Halves(f.redBlueMask),    Halves(f.redBlueWeights),
-          Halves(f.greenMask),      Opaque(Halves(f.greenWeight)),
-          Halves(f.redBits),        Halves(c.green ? f.greenBits : 0),
-          Halves(c.blue ? 0x1F : 0)};
+  return {Halves(f.redBlueMask),
+          Halves(f.redBlueWeights),
+          Halves(f.greenMask),
+          Opaque(Halves(f.greenWeight)),
+          Halves(f.redBits),
+          Halves(f.otherBits),
+          Halves((c.green ? f.greenPlace : 0) | (c.blue ? f.bluePlace : 0))};
 }
 
 template <int kGreenShift>
@@ -66,25 +71,22 @@ ZU_TARGET_AVX2 inline __m256i WeightedSum(__m256i w, const HalfWordConstants& k)
   return _mm256_add_epi16(redBlue, _mm256_mullo_epi16(green, k.greenWeight));
 }
 
-template <int kBlueShift>
 ZU_TARGET_AVX2 inline __m256i PackHalfWord(__m256i red, __m256i other, const HalfWordConstants& k) {
   const __m256i r = _mm256_slli_epi16(_mm256_and_si256(red, k.redBits), 2);
-  const __m256i g = _mm256_srli_epi16(_mm256_and_si256(other, k.greenBits), 3);
-  const __m256i b = _mm256_and_si256(_mm256_srli_epi16(other, kBlueShift), k.blueMask);
-  return _mm256_or_si256(_mm256_or_si256(r, g), b);
+  const __m256i gb = _mm256_mulhi_epu16(_mm256_and_si256(other, k.otherBits), k.place);
+  return _mm256_or_si256(r, gb);
 }
 
 template <bool kRedFromFirst, bool kFifteen>
 ZU_TARGET_AVX2 size_t HalfWordRows(uint8_t* first, const uint8_t* second, size_t width,
                                    const HalfWordConstants& k) {
   constexpr int kGreenShift = kFifteen ? k555.greenShift : k565.greenShift;
-  constexpr int kBlueShift = kFifteen ? k555.blueShift : k565.blueShift;
   size_t x = 0;
   for (; x + 16 <= width; x += 16) {
     const __m256i f = WeightedSum<kGreenShift>(simd::Load256(first + 2 * x), k);
     const __m256i s = WeightedSum<kGreenShift>(simd::Load256(second + 2 * x), k);
     const __m256i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
-    simd::Store256(first + 2 * x, PackHalfWord<kBlueShift>(red, other, k));
+    simd::Store256(first + 2 * x, PackHalfWord(red, other, k));
   }
   return x;
 }
