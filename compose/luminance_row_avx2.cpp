@@ -99,26 +99,37 @@ ZU_TARGET_AVX2 size_t HalfWordRow(uint8_t* first, const uint8_t* second, size_t 
                         : HalfWordRows<false, kFifteen>(first, second, width, k);
 }
 
-// 32 bits: pmaddubsw gives (7 B + 38 G, 19 R) per pixel, pmaddwd adds the pair.
+// 32 bits: pmaddubsw gives (7 B + 38 G, 19 R) per pixel, and pmaddwd by (4, 4) adds the pair
+// to 4 S, whose byte 1 is the grey value S >> 6 (4 S is below 65,536). Byte shuffles copy that
+// byte to where the colours take it, zeros elsewhere, and the fourth byte comes back from the
+// pixel by a blend.
 ZU_TARGET_AVX2 inline __m256i Grey32(__m256i p) {
   const __m256i weights = _mm256_set1_epi32(19 << 16 | 38 << 8 | 7);
-  const __m256i pairs = _mm256_maddubs_epi16(p, weights);
-  return _mm256_srli_epi32(_mm256_madd_epi16(pairs, Halves(1)), 6);
+  return _mm256_madd_epi16(_mm256_maddubs_epi16(p, weights), Halves(4));
 }
 
+// Byte b of every 4-byte pixel takes byte 1 of the pixel where channelOn has byte b set.
+ZU_TARGET_AVX2 inline __m256i SpreadGrey(__m256i channelOn) {
+  const __m256i byteOne = _mm256_setr_epi8(1, 1, 1, 1, 5, 5, 5, 5, 9, 9, 9, 9, 13, 13, 13, 13, 1, 1,
+                                           1, 1, 5, 5, 5, 5, 9, 9, 9, 9, 13, 13, 13, 13);
+  return _mm256_or_si256(byteOne, _mm256_cmpeq_epi8(channelOn, _mm256_setzero_si256()));
+}
+
+// otherScale: 0x100 in every 32-bit lane with green, 1 with blue (both bits with both).
 template <bool kRedFromFirst>
 ZU_TARGET_AVX2 size_t WordRows(uint8_t* first, const uint8_t* second, size_t width,
                                __m256i otherScale) {
-  const __m256i fourth = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i toGreenBlue = SpreadGrey(otherScale);
+  const __m256i toRed = SpreadGrey(_mm256_set1_epi32(0x00010000));
+  const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
   size_t x = 0;
   for (; x + 8 <= width; x += 8) {
     const __m256i a = simd::Load256(first + 4 * x);
     const __m256i f = Grey32(a), s = Grey32(simd::Load256(second + 4 * x));
     const __m256i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
-    const __m256i greenBlue = _mm256_madd_epi16(other, otherScale);
-    simd::Store256(first + 4 * x,
-                   _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(a, fourth), greenBlue),
-                                   _mm256_slli_epi32(red, 16)));
+    const __m256i rgb =
+        _mm256_or_si256(_mm256_shuffle_epi8(red, toRed), _mm256_shuffle_epi8(other, toGreenBlue));
+    simd::Store256(first + 4 * x, _mm256_blendv_epi8(a, rgb, colours));
   }
   return x;
 }
