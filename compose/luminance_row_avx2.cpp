@@ -145,8 +145,8 @@ ZU_TARGET_AVX2 inline void StoreLanes(uint8_t* p, __m256i v) {
   simd::Store128(p + 48, _mm256_extracti128_si256(v, 1));
 }
 
-ZU_TARGET_AVX2 inline __m256i Weigh4(__m256i pixels) {
-  return _mm256_maddubs_epi16(_mm256_shuffle_epi8(pixels, BothLanes(kGatherBgR4)),
+ZU_TARGET_AVX2 inline __m256i Weigh4(__m256i pixels, const uint8_t (&gatherControl)[16]) {
+  return _mm256_maddubs_epi16(_mm256_shuffle_epi8(pixels, BothLanes(gatherControl)),
                               BothLanes(kWeightsBgR4));
 }
 
@@ -158,10 +158,10 @@ ZU_TARGET_AVX2 inline __m256i Sum8(__m256i lo4, __m256i hi4) {
 
 ZU_TARGET_AVX2 inline __m256i GreyOf32Pixels(const uint8_t* p) {
   const __m256i v0 = LoadLanes(p), v1 = LoadLanes(p + 16), v2 = LoadLanes(p + 32);
-  const __m256i p0 = Weigh4(v0);
-  const __m256i p1 = Weigh4(_mm256_alignr_epi8(v1, v0, 12));
-  const __m256i p2 = Weigh4(_mm256_alignr_epi8(v2, v1, 8));
-  const __m256i p3 = Weigh4(_mm256_srli_si256(v2, 4));
+  const __m256i p0 = Weigh4(v0, kGatherBgR4);
+  const __m256i p1 = Weigh4(_mm256_alignr_epi8(v1, v0, 12), kGatherBgR4);
+  const __m256i p2 = Weigh4(_mm256_alignr_epi8(v2, v1, 8), kGatherBgR4);
+  const __m256i p3 = Weigh4(v2, kGatherBgR4From4);
   return _mm256_packus_epi16(Sum8(p0, p1), Sum8(p2, p3));
 }
 

@@ -16,8 +16,8 @@ namespace {
 
 // The grey values of four pixels held in bytes 0 to 11: gathered as (B, G) pairs and (R, 0)
 // pairs, weighed and added by pmaddubsw, giving 7 B + 38 G in halves 0-3 and 19 R in 4-7.
-ZU_TARGET_SSSE3 inline __m128i Weigh4(__m128i pixels) {
-  const __m128i gather = simd::Load128(kGatherBgR4);
+ZU_TARGET_SSSE3 inline __m128i Weigh4(__m128i pixels, const uint8_t (&gatherControl)[16]) {
+  const __m128i gather = simd::Load128(gatherControl);
   const __m128i weights = simd::Load128(kWeightsBgR4);
   return _mm_maddubs_epi16(_mm_shuffle_epi8(pixels, gather), weights);
 }
@@ -29,10 +29,10 @@ ZU_TARGET_SSSE3 inline __m128i Sum8(__m128i lo4, __m128i hi4) {
 
 // Sixteen grey values, one byte each, of the 48 bytes in v0, v1, v2.
 ZU_TARGET_SSSE3 inline __m128i Grey16Pixels(__m128i v0, __m128i v1, __m128i v2) {
-  const __m128i p0 = Weigh4(v0);
-  const __m128i p1 = Weigh4(_mm_alignr_epi8(v1, v0, 12));
-  const __m128i p2 = Weigh4(_mm_alignr_epi8(v2, v1, 8));
-  const __m128i p3 = Weigh4(_mm_srli_si128(v2, 4));
+  const __m128i p0 = Weigh4(v0, kGatherBgR4);
+  const __m128i p1 = Weigh4(_mm_alignr_epi8(v1, v0, 12), kGatherBgR4);
+  const __m128i p2 = Weigh4(_mm_alignr_epi8(v2, v1, 8), kGatherBgR4);
+  const __m128i p3 = Weigh4(v2, kGatherBgR4From4);
   return _mm_packus_epi16(Sum8(p0, p1), Sum8(p2, p3));
 }
 
