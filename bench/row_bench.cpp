@@ -1,5 +1,8 @@
 // Each row kernel on one 1920-pixel row pair that stays in the L1 cache: what the arithmetic
 // costs without the memory traffic, to tell compute-bound frames from bandwidth-bound ones.
+// Beside it, the same kernels on a whole 1920x1080 frame of two views whose pitch is the row
+// length, called row by row as the frame loops do and once over the frame as one long row: what
+// coalescing such rows would save.
 #include "row_bench.h"
 
 #include <benchmark/benchmark.h>
@@ -40,6 +43,32 @@ void RunRow(benchmark::State& state, RowKernel k) {
       benchmark::Counter(double(kWidth), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// rows: 1080 calls of one row each, or 1 call of 1080 rows.
+void RunFrame(benchmark::State& state, RowKernel k, size_t rows) {
+  constexpr size_t kHeight = 1080;
+  const size_t pitch = kWidth * k.pixelBytes;
+  std::vector<uint8_t> first(pitch * kHeight), second(pitch * kHeight);
+  for (size_t i = 0; i < first.size(); ++i) {
+    first[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
+    second[i] = static_cast<uint8_t>(i * 13 + (i >> 11));
+  }
+  const size_t calls = kHeight / rows;
+  for (auto _ : state) {
+    for (size_t y = 0; y < calls; ++y) {
+      uint8_t* f = first.data() + y * rows * pitch;
+      const uint8_t* s = second.data() + y * rows * pitch;
+      if (k.luminance != nullptr) {
+        k.luminance(f, s, kWidth * rows, kCyan);
+      } else {
+        k.words(f, s, pitch * rows / 4, 0xFFFF0000u, 0xFFFFu);
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels"] =
+      benchmark::Counter(double(kWidth * kHeight), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
 
 void RegisterRowBenchmarks() {
@@ -69,6 +98,15 @@ void RegisterRowBenchmarks() {
     benchmark::RegisterBenchmark(("row-in-L1/" + std::string(k.name) + "/1920").c_str(), RunRow, k)
         ->Repetitions(3)
         ->MinTime(0.05);
+  }
+  for (const RowKernel& k : kernels) {
+    if (k.level > SupportedCpuLevel()) continue;
+    for (size_t rows : {size_t{1}, size_t{1080}}) {
+      const std::string form = rows == 1 ? "frame-by-rows/" : "frame-as-one-row/";
+      benchmark::RegisterBenchmark((form + k.name + "/1920x1080").c_str(), RunFrame, k, rows)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
   }
 }
 
