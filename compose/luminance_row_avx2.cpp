@@ -134,20 +134,34 @@ ZU_TARGET_AVX2 size_t WordRows(uint8_t* first, const uint8_t* second, size_t wid
   return x;
 }
 
-// 24 bits: lane 0 holds pixels 0-15 of a step, lane 1 pixels 16-31.
-ZU_TARGET_AVX2 inline __m256i LoadLanes(const uint8_t* p) {
-  const __m128i lo = simd::Load128(p);
-  const __m128i hi = simd::Load128(p + 48);
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-}
+// 24 bits, 32 pixels (eight groups of four, 96 bytes) per step. The weighing works on groups
+// held one per lane: groups 1 and 2, 3 and 4, 5 and 6 come each in one 32-byte load (the first
+// of the two 4 bytes into its lane, the second at the start of its own), groups 0 and 7 in two
+// 16-byte loads. The grey values come out in the lanes of the loads, and one dword permute puts
+// pixels 0-15 in lane 0 and 16-31 in lane 1, the layout of the output's stores.
 ZU_TARGET_AVX2 inline void StoreLanes(uint8_t* p, __m256i v) {
   simd::Store128(p, _mm256_castsi256_si128(v));
   simd::Store128(p + 48, _mm256_extracti128_si256(v, 1));
 }
 
-ZU_TARGET_AVX2 inline __m256i Weigh4(__m256i pixels, const uint8_t (&gatherControl)[16]) {
-  return _mm256_maddubs_epi16(_mm256_shuffle_epi8(pixels, BothLanes(gatherControl)),
-                              BothLanes(kWeightsBgR4));
+ZU_TARGET_AVX2 inline __m256i Lanes(const uint8_t (&lo)[16], const uint8_t (&hi)[16]) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(simd::Load128(lo)), simd::Load128(hi), 1);
+}
+
+// The gather controls of the groups at offsets 0 and 4 (groups 0 and 7) and 4 and 0 (the
+// others), and the permute that orders the grey values.
+struct Gather24 {
+  __m256i ends, pairs, order;
+};
+
+ZU_TARGET_AVX2 inline Gather24 GatherFor24() {
+  return {Lanes(kGatherBgR4, kGatherBgR4From4), Lanes(kGatherBgR4From4, kGatherBgR4),
+          // Lanes hold groups 0 1 3 5 | 7 2 4 6 (four grey values each).
+          _mm256_setr_epi32(0, 1, 5, 2, 6, 3, 7, 4)};
+}
+
+ZU_TARGET_AVX2 inline __m256i Weigh4(__m256i pixels, __m256i gather) {
+  return _mm256_maddubs_epi16(_mm256_shuffle_epi8(pixels, gather), BothLanes(kWeightsBgR4));
 }
 
 ZU_TARGET_AVX2 inline __m256i Sum8(__m256i lo4, __m256i hi4) {
@@ -156,13 +170,15 @@ ZU_TARGET_AVX2 inline __m256i Sum8(__m256i lo4, __m256i hi4) {
   return _mm256_srli_epi16(sum, 6);
 }
 
-ZU_TARGET_AVX2 inline __m256i GreyOf32Pixels(const uint8_t* p) {
-  const __m256i v0 = LoadLanes(p), v1 = LoadLanes(p + 16), v2 = LoadLanes(p + 32);
-  const __m256i p0 = Weigh4(v0, kGatherBgR4);
-  const __m256i p1 = Weigh4(_mm256_alignr_epi8(v1, v0, 12), kGatherBgR4);
-  const __m256i p2 = Weigh4(_mm256_alignr_epi8(v2, v1, 8), kGatherBgR4);
-  const __m256i p3 = Weigh4(v2, kGatherBgR4From4);
-  return _mm256_packus_epi16(Sum8(p0, p1), Sum8(p2, p3));
+ZU_TARGET_AVX2 inline __m256i GreyOf32Pixels(const uint8_t* p, const Gather24& g) {
+  const __m256i ends =
+      _mm256_inserti128_si256(_mm256_castsi128_si256(simd::Load128(p)), simd::Load128(p + 80), 1);
+  const __m256i g0g7 = Weigh4(ends, g.ends);
+  const __m256i g1g2 = Weigh4(simd::Load256(p + 8), g.pairs);
+  const __m256i g3g4 = Weigh4(simd::Load256(p + 32), g.pairs);
+  const __m256i g5g6 = Weigh4(simd::Load256(p + 56), g.pairs);
+  const __m256i grey = _mm256_packus_epi16(Sum8(g0g7, g1g2), Sum8(g3g4, g5g6));
+  return _mm256_permutevar8x32_epi32(grey, g.order);
 }
 
 template <bool kRedFromFirst>
@@ -170,10 +186,11 @@ ZU_TARGET_AVX2 size_t ByteRows(uint8_t* first, const uint8_t* second, size_t wid
                                const Spread24& spread) {
   const __m256i out0 = BothLanes(spread.out0), out1lo = BothLanes(spread.out1FromLow);
   const __m256i out1hi = BothLanes(spread.out1FromHigh), out2 = BothLanes(spread.out2);
+  const Gather24 gather = GatherFor24();
   size_t x = 0;
   for (; x + 32 <= width; x += 32) {
     uint8_t* p = first + 3 * x;
-    const __m256i f = GreyOf32Pixels(p), s = GreyOf32Pixels(second + 3 * x);
+    const __m256i f = GreyOf32Pixels(p, gather), s = GreyOf32Pixels(second + 3 * x, gather);
     const __m256i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
     const __m256i lo = _mm256_unpacklo_epi8(other, red), hi = _mm256_unpackhi_epi8(other, red);
     StoreLanes(p, _mm256_shuffle_epi8(lo, out0));
