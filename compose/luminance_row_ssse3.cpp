@@ -27,12 +27,13 @@ ZU_TARGET_SSSE3 inline __m128i Sum8(__m128i lo4, __m128i hi4) {
   return _mm_srli_epi16(sum, 6);
 }
 
-// Sixteen grey values, one byte each, of the 48 bytes in v0, v1, v2.
-ZU_TARGET_SSSE3 inline __m128i Grey16Pixels(__m128i v0, __m128i v1, __m128i v2) {
-  const __m128i p0 = Weigh4(v0, kGatherBgR4);
-  const __m128i p1 = Weigh4(_mm_alignr_epi8(v1, v0, 12), kGatherBgR4);
-  const __m128i p2 = Weigh4(_mm_alignr_epi8(v2, v1, 8), kGatherBgR4);
-  const __m128i p3 = Weigh4(v2, kGatherBgR4From4);
+// Sixteen grey values, one byte each, of the 48 bytes at p: each group of four pixels comes in
+// a load of its own, the last one 4 bytes into its load so that no load passes the 48 bytes.
+ZU_TARGET_SSSE3 inline __m128i Grey16Pixels(const uint8_t* p) {
+  const __m128i p0 = Weigh4(simd::Load128(p), kGatherBgR4);
+  const __m128i p1 = Weigh4(simd::Load128(p + 12), kGatherBgR4);
+  const __m128i p2 = Weigh4(simd::Load128(p + 24), kGatherBgR4);
+  const __m128i p3 = Weigh4(simd::Load128(p + 32), kGatherBgR4From4);
   return _mm_packus_epi16(Sum8(p0, p1), Sum8(p2, p3));
 }
 
@@ -45,8 +46,7 @@ ZU_TARGET_SSSE3 size_t Rows(uint8_t* first, const uint8_t* second, size_t width,
   for (; x + 16 <= width; x += 16) {
     uint8_t* p = first + 3 * x;
     const uint8_t* q = second + 3 * x;
-    const __m128i f = Grey16Pixels(simd::Load128(p), simd::Load128(p + 16), simd::Load128(p + 32));
-    const __m128i s = Grey16Pixels(simd::Load128(q), simd::Load128(q + 16), simd::Load128(q + 32));
+    const __m128i f = Grey16Pixels(p), s = Grey16Pixels(q);
     const __m128i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
     // (other, red) pairs of pixels 0-7 and 8-15, then spread to three bytes per pixel.
     const __m128i lo = _mm_unpacklo_epi8(other, red), hi = _mm_unpackhi_epi8(other, red);
