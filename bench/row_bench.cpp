@@ -1,5 +1,8 @@
 // Each row kernel on one 1920-pixel row pair that stays in the L1 cache: what the arithmetic
 // costs without the memory traffic, to tell compute-bound frames from bandwidth-bound ones.
+// Beside it, the same kernels on a whole 1920x1080 frame of two views whose pitch is the row
+// length, called row by row as the frame loops do and once over the frame as one long row: what
+// coalescing such rows would save.
 #include "row_bench.h"
 
 #include <benchmark/benchmark.h>
@@ -21,14 +24,16 @@ constexpr LuminanceChannels kCyan{true, true, true};
 constexpr GroupMasks kGroupMasks{{0x00FF0000u, 0x0000FF00u, 0xFF0000FFu},
                                  {~0x00FF0000u, ~0x0000FF00u, ~0xFF0000FFu}};
 
-// One row of `bytes` bytes (kWidth pixels) through the kernel.
-void Run(MergeWordsRowFn f, uint8_t* a, const uint8_t* b, size_t bytes) {
+// `bytes` bytes (`pixels` pixels) through the kernel.
+void Run(MergeWordsRowFn f, uint8_t* a, const uint8_t* b, size_t bytes, size_t) {
   f(a, b, bytes / 4, 0xFFFF0000u, 0xFFFFu);  // the 32-bit masks
 }
-void Run(MergeGroupsRowFn f, uint8_t* a, const uint8_t* b, size_t bytes) {
+void Run(MergeGroupsRowFn f, uint8_t* a, const uint8_t* b, size_t bytes, size_t) {
   f(a, b, bytes / 12, kGroupMasks);
 }
-void Run(LuminanceRowFn f, uint8_t* a, const uint8_t* b, size_t) { f(a, b, kWidth, kCyan); }
+void Run(LuminanceRowFn f, uint8_t* a, const uint8_t* b, size_t, size_t pixels) {
+  f(a, b, pixels, kCyan);
+}
 
 // Bytes of one row: channel-mask rows are taken at 4 and 3 bytes per pixel.
 size_t RowBytes(const RowKernelTable<MergeWordsRowFn>&) { return 4 * kWidth; }
@@ -39,11 +44,32 @@ template <typename Fn>
 void RunRow(benchmark::State& state, Fn kernel, size_t bytes) {
   std::vector<uint8_t> first(bytes, 0x5A), second(bytes, 0x3C);
   for (auto _ : state) {
-    Run(kernel, first.data(), second.data(), bytes);
+    Run(kernel, first.data(), second.data(), bytes, kWidth);
     benchmark::ClobberMemory();
   }
   state.counters["pixels"] =
       benchmark::Counter(double(kWidth), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// rows: 1080 calls of one row each, or 1 call of 1080 rows.
+template <typename Fn>
+void RunFrame(benchmark::State& state, Fn kernel, size_t rowBytes, size_t rows) {
+  constexpr size_t kHeight = 1080;
+  std::vector<uint8_t> first(rowBytes * kHeight), second(rowBytes * kHeight);
+  for (size_t i = 0; i < first.size(); ++i) {
+    first[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
+    second[i] = static_cast<uint8_t>(i * 13 + (i >> 11));
+  }
+  const size_t calls = kHeight / rows;
+  for (auto _ : state) {
+    for (size_t y = 0; y < calls; ++y) {
+      Run(kernel, first.data() + y * rows * rowBytes, second.data() + y * rows * rowBytes,
+          rowBytes * rows, kWidth * rows);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels"] =
+      benchmark::Counter(double(kWidth * kHeight), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 }  // namespace
@@ -62,6 +88,14 @@ void RegisterRowBenchmarks() {
                                    RowBytes(table))
           ->Repetitions(3)
           ->MinTime(0.05);
+      for (size_t rows : {size_t{1}, size_t{1080}}) {
+        const std::string form = rows == 1 ? "frame-by-rows/" : "frame-as-one-row/";
+        const std::string frameName = form + table.name + "_" + CpuLevelName(level) + "/1920x1080";
+        benchmark::RegisterBenchmark(frameName.c_str(), RunFrame<decltype(kernel)>, kernel,
+                                     RowBytes(table), rows)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+      }
     }
   });
 }

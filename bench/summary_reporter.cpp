@@ -59,9 +59,9 @@ void SummaryReporter::Finalize() {
 
   std::ostream& out = GetOutputStream();
   out << "\nMedian time per frame; x memcpy: against memcpy of the same frame's bytes (target:\n"
-         "channel mask <= 1.6, luminance <= 3); C/SIMD: the C kernels' time over the SIMD\n"
-         "kernels'; FFmpeg/ours: stereo3d in=sbsl on BGR24 views of the same size, one thread\n"
-         "(target: grey red/cyan at 1920x1080, 24 bits, >= 5).\n\n";
+         "<= 1.5, what reading two views and writing one costs); C/SIMD: the C kernels' time over\n"
+         "the SIMD kernels'; FFmpeg/ours: stereo3d in=sbsl on BGR24 views of the same size, one\n"
+         "thread (target: grey red/cyan, 24 bits, >= 10).\n\n";
   char line[200];
   std::snprintf(line, sizeof line, "%-15s %-10s %-10s %9s %9s %7s %9s %s\n", "composition",
                 "format", "size", "ms/frame", "x memcpy", "C/SIMD", "FFmpeg/", "");
@@ -72,7 +72,6 @@ void SummaryReporter::Finalize() {
   for (const auto& [key, ours] : time) {
     if (key.kind != Kind::kDriver) continue;
     const Composition& c = kCompositions[key.composition];
-    const bool mask = c.anaglyphType == 0;
     const double copy = lookup({Kind::kMemcpy, -1, BytesPerPixel(key.code), false, key.width});
     const double reference =
         lookup({Kind::kDriverC, key.composition, key.code, key.staged, key.width});
@@ -80,10 +79,9 @@ void SummaryReporter::Finalize() {
     const double toCopy = copy > 0 ? ours / copy : -1;
     const double toPeer = peer > 0 ? peer / ours : -1;
     std::string verdict;
-    if (toCopy > 0) verdict += toCopy <= (mask ? 1.6 : 3.0) ? "" : " memcpy target missed";
-    if (!mask && c.otherGreen == 0 && c.anaglyphType == 1 && key.code == 24 && key.width == 1920 &&
-        toPeer > 0) {
-      verdict += toPeer >= 5 ? "" : " FFmpeg target missed";
+    if (toCopy > 0) verdict += toCopy <= 1.5 ? "" : " memcpy target missed";
+    if (c.anaglyphType == 1 && key.code == 24 && toPeer > 0) {
+      verdict += toPeer >= 10 ? "" : " FFmpeg target missed";
     }
     const std::string format = std::to_string(key.code) + (key.staged ? " staged" : "");
     const std::string size = key.width == 1920 ? "1920x1080" : "3840x2160";

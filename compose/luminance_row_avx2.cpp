@@ -23,24 +23,26 @@ ZU_TARGET_AVX2 inline __m256i BothLanes(const uint8_t* p16) {
 // red and blue in one step and a multiply adds green:
 //   16 bits: T = 8 S = 56 b5 + 19 (r5 << 3) + 38 (g6 << 2), grey value T >> 6
 //   15 bits: T = 4 S = 28 b5 + 19 (r5 << 2) + 19 (g5 << 3), grey value T >> 5
-// and the packed fields come from T directly (below 16,384, so no bit of it is lost).
+// and the packed fields come from T directly (below 16,384, so no bit of it is lost): red is
+// (T & redBits) << 2 and, with M = T & otherBits, green and blue are M >> 3 and M >> 9 (16 bits)
+// or M >> 8 (15 bits), both in one pmulhuw by 2^13 + 2^7 or 2^13 + 2^8 (they do not overlap,
+// and M has no bits below them).
 struct HalfWordForm {
   int redBlueMask;     // red field and blue field of the pixel
   int redBlueWeights;  // pmaddubsw weights: low byte for the blue field, high byte for red
   int greenShift;      // brings the green field to g << 2 (16 bits) or g << 3 (15 bits)
   int greenMask;
   int greenWeight;
-  // Packing: red = (T & redBits) << 2, green = (T & greenBits) >> 3, blue = T >> blueShift.
-  int redBits, greenBits, blueShift;
+  int redBits, otherBits;
+  int greenPlace, bluePlace;  // the pmulhuw multipliers of M >> 3 and of the blue shift
 };
 
-constexpr HalfWordForm k565{0xF81F, 19 << 8 | 56, 3, 0xFC, 38, 0x3E00, 0x3F00, 9};
-constexpr HalfWordForm k555{0x7C1F, 19 << 8 | 28, 2, 0xF8, 19, 0x1F00, 0x1F00, 8};
+constexpr HalfWordForm k565{0xF81F, 19 << 8 | 56, 3, 0xFC, 38, 0x3E00, 0x3F00, 1 << 13, 1 << 7};
+constexpr HalfWordForm k555{0x7C1F, 19 << 8 | 28, 2, 0xF8, 19, 0x1F00, 0x1F00, 1 << 13, 1 << 8};
 
 struct HalfWordConstants {
-  __m256i redBlueMask, redBlueWeights, greenMask, greenWeight, redBits;
-  __m256i greenBits;  // 0 without green
-  __m256i blueMask;   // 0x1F, or 0 without blue
+  __m256i redBlueMask, redBlueWeights, greenMask, greenWeight, redBits, otherBits;
+  __m256i place;  // greenPlace and bluePlace, each only for an enabled channel
 };
 
 // Hides a multiplier from the optimizer, which would otherwise turn the multiply into shifts
@@ -51,10 +53,13 @@ ZU_TARGET_AVX2 inline __m256i Opaque(__m256i v) {
 }
 
 ZU_TARGET_AVX2 inline HalfWordConstants ConstantsOf(const HalfWordForm& f, LuminanceChannels c) {
-  return {Halves(f.redBlueMask),    Halves(f.redBlueWeights),
-          Halves(f.greenMask),      Opaque(Halves(f.greenWeight)),
-          Halves(f.redBits),        Halves(c.green ? f.greenBits : 0),
-          Halves(c.blue ? 0x1F : 0)};
+  return {Halves(f.redBlueMask),
+          Halves(f.redBlueWeights),
+          Halves(f.greenMask),
+          Opaque(Halves(f.greenWeight)),
+          Halves(f.redBits),
+          Halves(f.otherBits),
+          Halves((c.green ? f.greenPlace : 0) | (c.blue ? f.bluePlace : 0))};
 }
 
 template <int kGreenShift>
@@ -65,25 +70,22 @@ ZU_TARGET_AVX2 inline __m256i WeightedSum(__m256i w, const HalfWordConstants& k)
   return _mm256_add_epi16(redBlue, _mm256_mullo_epi16(green, k.greenWeight));
 }
 
-template <int kBlueShift>
 ZU_TARGET_AVX2 inline __m256i PackHalfWord(__m256i red, __m256i other, const HalfWordConstants& k) {
   const __m256i r = _mm256_slli_epi16(_mm256_and_si256(red, k.redBits), 2);
-  const __m256i g = _mm256_srli_epi16(_mm256_and_si256(other, k.greenBits), 3);
-  const __m256i b = _mm256_and_si256(_mm256_srli_epi16(other, kBlueShift), k.blueMask);
-  return _mm256_or_si256(_mm256_or_si256(r, g), b);
+  const __m256i gb = _mm256_mulhi_epu16(_mm256_and_si256(other, k.otherBits), k.place);
+  return _mm256_or_si256(r, gb);
 }
 
 template <bool kRedFromFirst, bool kFifteen>
 ZU_TARGET_AVX2 size_t HalfWordRows(uint8_t* first, const uint8_t* second, size_t width,
                                    const HalfWordConstants& k) {
   constexpr int kGreenShift = kFifteen ? k555.greenShift : k565.greenShift;
-  constexpr int kBlueShift = kFifteen ? k555.blueShift : k565.blueShift;
   size_t x = 0;
   for (; x + 16 <= width; x += 16) {
     const __m256i f = WeightedSum<kGreenShift>(simd::Load256(first + 2 * x), k);
     const __m256i s = WeightedSum<kGreenShift>(simd::Load256(second + 2 * x), k);
     const __m256i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
-    simd::Store256(first + 2 * x, PackHalfWord<kBlueShift>(red, other, k));
+    simd::Store256(first + 2 * x, PackHalfWord(red, other, k));
   }
   return x;
 }
@@ -98,44 +100,70 @@ struct HalfWordBody {
   }
 };
 
-// 32 bits: pmaddubsw gives (7 B + 38 G, 19 R) per pixel, pmaddwd adds the pair.
+// 32 bits: pmaddubsw gives (7 B + 38 G, 19 R) per pixel, and pmaddwd by (4, 4) adds the pair
+// to 4 S, whose byte 1 is the grey value S >> 6 (4 S is below 65,536). Byte shuffles copy that
+// byte to where the colours take it, zeros elsewhere, and the fourth byte comes back from the
+// pixel by a blend.
 ZU_TARGET_AVX2 inline __m256i Grey32(__m256i p) {
   const __m256i weights = _mm256_set1_epi32(19 << 16 | 38 << 8 | 7);
-  const __m256i pairs = _mm256_maddubs_epi16(p, weights);
-  return _mm256_srli_epi32(_mm256_madd_epi16(pairs, Halves(1)), 6);
+  return _mm256_madd_epi16(_mm256_maddubs_epi16(p, weights), Halves(4));
 }
 
+// Byte b of every 4-byte pixel takes byte 1 of the pixel where channelOn has byte b set.
+ZU_TARGET_AVX2 inline __m256i SpreadGrey(__m256i channelOn) {
+  const __m256i byteOne = _mm256_setr_epi8(1, 1, 1, 1, 5, 5, 5, 5, 9, 9, 9, 9, 13, 13, 13, 13, 1, 1,
+                                           1, 1, 5, 5, 5, 5, 9, 9, 9, 9, 13, 13, 13, 13);
+  return _mm256_or_si256(byteOne, _mm256_cmpeq_epi8(channelOn, _mm256_setzero_si256()));
+}
+
+// otherScale: 0x100 in every 32-bit lane with green, 1 with blue (both bits with both).
 template <bool kRedFromFirst>
 ZU_TARGET_AVX2 size_t WordRows(uint8_t* first, const uint8_t* second, size_t width,
                                __m256i otherScale) {
-  const __m256i fourth = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i toGreenBlue = SpreadGrey(otherScale);
+  const __m256i toRed = SpreadGrey(_mm256_set1_epi32(0x00010000));
+  const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
   size_t x = 0;
   for (; x + 8 <= width; x += 8) {
     const __m256i a = simd::Load256(first + 4 * x);
     const __m256i f = Grey32(a), s = Grey32(simd::Load256(second + 4 * x));
     const __m256i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
-    const __m256i greenBlue = _mm256_madd_epi16(other, otherScale);
-    simd::Store256(first + 4 * x,
-                   _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(a, fourth), greenBlue),
-                                   _mm256_slli_epi32(red, 16)));
+    const __m256i rgb =
+        _mm256_or_si256(_mm256_shuffle_epi8(red, toRed), _mm256_shuffle_epi8(other, toGreenBlue));
+    simd::Store256(first + 4 * x, _mm256_blendv_epi8(a, rgb, colours));
   }
   return x;
 }
 
-// 24 bits: lane 0 holds pixels 0-15 of a step, lane 1 pixels 16-31.
-ZU_TARGET_AVX2 inline __m256i LoadLanes(const uint8_t* p) {
-  const __m128i lo = simd::Load128(p);
-  const __m128i hi = simd::Load128(p + 48);
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-}
+// 24 bits, 32 pixels (eight groups of four, 96 bytes) per step. The weighing works on groups
+// held one per lane: groups 1 and 2, 3 and 4, 5 and 6 come each in one 32-byte load (the first
+// of the two 4 bytes into its lane, the second at the start of its own), groups 0 and 7 in two
+// 16-byte loads. The grey values come out in the lanes of the loads, and one dword permute puts
+// pixels 0-15 in lane 0 and 16-31 in lane 1, the layout of the output's stores.
 ZU_TARGET_AVX2 inline void StoreLanes(uint8_t* p, __m256i v) {
   simd::Store128(p, _mm256_castsi256_si128(v));
   simd::Store128(p + 48, _mm256_extracti128_si256(v, 1));
 }
 
-ZU_TARGET_AVX2 inline __m256i Weigh4(__m256i pixels) {
-  return _mm256_maddubs_epi16(_mm256_shuffle_epi8(pixels, BothLanes(simd::kGatherBgR4)),
-                              BothLanes(simd::kWeightsBgR4));
+ZU_TARGET_AVX2 inline __m256i Lanes(const uint8_t (&lo)[16], const uint8_t (&hi)[16]) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(simd::Load128(lo)), simd::Load128(hi), 1);
+}
+
+// The gather controls of the groups at offsets 0 and 4 (groups 0 and 7) and 4 and 0 (the
+// others), and the permute that orders the grey values.
+struct Gather24 {
+  __m256i ends, pairs, order;
+};
+
+ZU_TARGET_AVX2 inline Gather24 GatherFor24() {
+  return {Lanes(simd::kGatherBgR4, simd::kGatherBgR4From4),
+          Lanes(simd::kGatherBgR4From4, simd::kGatherBgR4),
+          // Lanes hold groups 0 1 3 5 | 7 2 4 6 (four grey values each).
+          _mm256_setr_epi32(0, 1, 5, 2, 6, 3, 7, 4)};
+}
+
+ZU_TARGET_AVX2 inline __m256i Weigh4(__m256i pixels, __m256i gather) {
+  return _mm256_maddubs_epi16(_mm256_shuffle_epi8(pixels, gather), BothLanes(simd::kWeightsBgR4));
 }
 
 ZU_TARGET_AVX2 inline __m256i Sum8(__m256i lo4, __m256i hi4) {
@@ -144,13 +172,15 @@ ZU_TARGET_AVX2 inline __m256i Sum8(__m256i lo4, __m256i hi4) {
   return _mm256_srli_epi16(sum, 6);
 }
 
-ZU_TARGET_AVX2 inline __m256i GreyOf32Pixels(const uint8_t* p) {
-  const __m256i v0 = LoadLanes(p), v1 = LoadLanes(p + 16), v2 = LoadLanes(p + 32);
-  const __m256i p0 = Weigh4(v0);
-  const __m256i p1 = Weigh4(_mm256_alignr_epi8(v1, v0, 12));
-  const __m256i p2 = Weigh4(_mm256_alignr_epi8(v2, v1, 8));
-  const __m256i p3 = Weigh4(_mm256_srli_si256(v2, 4));
-  return _mm256_packus_epi16(Sum8(p0, p1), Sum8(p2, p3));
+ZU_TARGET_AVX2 inline __m256i GreyOf32Pixels(const uint8_t* p, const Gather24& g) {
+  const __m256i ends =
+      _mm256_inserti128_si256(_mm256_castsi128_si256(simd::Load128(p)), simd::Load128(p + 80), 1);
+  const __m256i g0g7 = Weigh4(ends, g.ends);
+  const __m256i g1g2 = Weigh4(simd::Load256(p + 8), g.pairs);
+  const __m256i g3g4 = Weigh4(simd::Load256(p + 32), g.pairs);
+  const __m256i g5g6 = Weigh4(simd::Load256(p + 56), g.pairs);
+  const __m256i grey = _mm256_packus_epi16(Sum8(g0g7, g1g2), Sum8(g3g4, g5g6));
+  return _mm256_permutevar8x32_epi32(grey, g.order);
 }
 
 template <bool kRedFromFirst>
@@ -158,10 +188,11 @@ ZU_TARGET_AVX2 size_t ByteRows(uint8_t* first, const uint8_t* second, size_t wid
                                const simd::Spread24& spread) {
   const __m256i out0 = BothLanes(spread.out0), out1lo = BothLanes(spread.out1FromLow);
   const __m256i out1hi = BothLanes(spread.out1FromHigh), out2 = BothLanes(spread.out2);
+  const Gather24 gather = GatherFor24();
   size_t x = 0;
   for (; x + 32 <= width; x += 32) {
     uint8_t* p = first + 3 * x;
-    const __m256i f = GreyOf32Pixels(p), s = GreyOf32Pixels(second + 3 * x);
+    const __m256i f = GreyOf32Pixels(p, gather), s = GreyOf32Pixels(second + 3 * x, gather);
     const __m256i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
     const __m256i lo = _mm256_unpacklo_epi8(other, red), hi = _mm256_unpackhi_epi8(other, red);
     StoreLanes(p, _mm256_shuffle_epi8(lo, out0));

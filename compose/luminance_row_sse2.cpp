@@ -9,11 +9,18 @@
 // Grey values as in the C kernels: (19 R + 38 G + 7 B) >> 6 of the widened channels. At 15 and
 // 16 bits the widened channels are multiples of 8 or 4, so the weighted sum is 8 S, with
 //   16 bits: S = 19 r5 + 19 g6 + 7 b5      15 bits: S = 19 r5 + 38 g5 + 7 b5
-// of the raw fields, and the grey value is S >> 3. The kernels compute 32 S (below 65,536) from
-// the masked fields with one multiply each (pmulhuw both shifts and weighs the top field), and
-// take the packed fields straight from it: at 16 bits red is 32 S & 0xF800, green
-// (32 S & 0xFC00) >> 5 and blue 32 S >> 11; at 15 bits red is (32 S & 0xF800) >> 1, green
-// (32 S & 0xF800) >> 6 and blue 32 S >> 11.
+// of the raw fields, and the grey value is S >> 3. The kernels compute T = 32 S (below 65,536)
+// in three products, each exact: pmulhuw of a field moved to the top bits both shifts and
+// weighs it, and shifting the pixel left first drops the fields above green:
+//   16 bits: (w & 0xF800) * 19456 >> 16 = 608 r5;  (w << 5) * 38912 >> 16 = 608 g6 + 19 b5;
+//            (w & 0x1F) * 205
+//   15 bits: (w & 0x7C00) * 38912 >> 16 = 608 r5;  (w << 6) * 38912 >> 16 = 1216 g5 + 38 b5;
+//            (w & 0x1F) * 186
+// The grey value is T >> 8, and the packed fields come from T with its low bits masked off:
+// at 16 bits red is T & 0xF800 and, with M = T & 0xFC00, green M >> 5 and blue M >> 11; at 15
+// bits, with M = T & 0xF800, red is M >> 1, green M >> 6 and blue M >> 11. Green and blue do
+// not overlap and M has no bits below them, so one pmulhuw by (2^11 + 2^5) or (2^10 + 2^5), its
+// terms present for the enabled channels only, gives both.
 // Each loop loads one vector of both rows and stores it before the next, so it reads at most 16
 // bytes ahead of its writes.
 
@@ -23,58 +30,41 @@ namespace {
 
 ZU_TARGET_SSE2 inline __m128i Halves(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
 
-// Masks of the second colour's fields in the packed pixel: all of them or none.
+// The pmulhuw multiplier that places green and blue of the second colour; 0 for a disabled one.
 struct OtherFields {
-  __m128i green;
-  __m128i blue;
+  __m128i place;
 };
 
-// The multipliers of the three fields, hidden from the optimizer: it would otherwise turn each
-// multiply by a constant into shifts and adds, which cost more here.
+// The multipliers of the three products.
 struct Weights {
   __m128i red, green, blue;
 };
 
+// Hides a multiplier from the optimizer, which would otherwise turn the multiply by a constant
+// into shifts and adds that cost more here.
 ZU_TARGET_SSE2 inline __m128i Opaque(__m128i v) {
   __asm__("" : "+x"(v));
   return v;
 }
 
 ZU_TARGET_SSE2 inline Weights WeightsOf(bool fifteen) {
-  return {Opaque(Halves(fifteen ? 38912 : 19456)), Opaque(Halves(fifteen ? 38 : 19)),
-          Opaque(Halves(224))};
+  return {Halves(fifteen ? 38912 : 19456), Halves(38912), Opaque(Halves(fifteen ? 186 : 205))};
 }
 
-// 32 S at 16 bits: (r5 << 11) * 19456 >> 16 = 608 r5; (g6 << 5) * 19 = 608 g6; b5 * 224.
-ZU_TARGET_SSE2 inline __m128i Sum16(__m128i w, const Weights& k) {
-  const __m128i r = _mm_mulhi_epu16(_mm_and_si128(w, Halves(0xF800)), k.red);
-  const __m128i g = _mm_mullo_epi16(_mm_and_si128(w, Halves(0x07E0)), k.green);
+template <bool kFifteen>
+ZU_TARGET_SSE2 inline __m128i Sum(__m128i w, const Weights& k) {
+  const __m128i r = _mm_mulhi_epu16(_mm_and_si128(w, Halves(kFifteen ? 0x7C00 : 0xF800)), k.red);
+  const __m128i g = _mm_mulhi_epu16(_mm_slli_epi16(w, kFifteen ? 6 : 5), k.green);
   const __m128i b = _mm_mullo_epi16(_mm_and_si128(w, Halves(0x001F)), k.blue);
   return _mm_add_epi16(_mm_add_epi16(r, g), b);
 }
 
-// 32 S at 15 bits: (r5 << 10) * 38912 >> 16 = 608 r5; (g5 << 5) * 38 = 1216 g5; b5 * 224.
-ZU_TARGET_SSE2 inline __m128i Sum15(__m128i w, const Weights& k) {
-  const __m128i r = _mm_mulhi_epu16(_mm_and_si128(w, Halves(0x7C00)), k.red);
-  const __m128i g = _mm_mullo_epi16(_mm_and_si128(w, Halves(0x03E0)), k.green);
-  const __m128i b = _mm_mullo_epi16(_mm_and_si128(w, Halves(0x001F)), k.blue);
-  return _mm_add_epi16(_mm_add_epi16(r, g), b);
-}
-
-// o.green is 0xFC00 or 0, o.blue 0x1F or 0.
-ZU_TARGET_SSE2 inline __m128i Pack16(__m128i red, __m128i other, OtherFields o) {
+template <bool kFifteen>
+ZU_TARGET_SSE2 inline __m128i Pack(__m128i red, __m128i other, OtherFields o) {
   const __m128i r = _mm_and_si128(red, Halves(0xF800));
-  const __m128i g = _mm_srli_epi16(_mm_and_si128(other, o.green), 5);
-  const __m128i b = _mm_and_si128(_mm_srli_epi16(other, 11), o.blue);
-  return _mm_or_si128(_mm_or_si128(r, g), b);
-}
-
-// o.green is 0xF800 or 0, o.blue 0x1F or 0.
-ZU_TARGET_SSE2 inline __m128i Pack15(__m128i red, __m128i other, OtherFields o) {
-  const __m128i r = _mm_srli_epi16(_mm_and_si128(red, Halves(0xF800)), 1);
-  const __m128i g = _mm_srli_epi16(_mm_and_si128(other, o.green), 6);
-  const __m128i b = _mm_and_si128(_mm_srli_epi16(other, 11), o.blue);
-  return _mm_or_si128(_mm_or_si128(r, g), b);
+  const __m128i gb =
+      _mm_mulhi_epu16(_mm_and_si128(other, Halves(kFifteen ? 0xF800 : 0xFC00)), o.place);
+  return _mm_or_si128(kFifteen ? _mm_srli_epi16(r, 1) : r, gb);
 }
 
 template <bool kRedFromFirst, bool kFifteen>
@@ -82,11 +72,10 @@ ZU_TARGET_SSE2 size_t HalfWordRows(uint8_t* first, const uint8_t* second, size_t
                                    OtherFields o, Weights k) {
   size_t x = 0;
   for (; x + 8 <= width; x += 8) {
-    const __m128i a = simd::Load128(first + 2 * x), b = simd::Load128(second + 2 * x);
-    const __m128i f = kFifteen ? Sum15(a, k) : Sum16(a, k);
-    const __m128i s = kFifteen ? Sum15(b, k) : Sum16(b, k);
+    const __m128i f = Sum<kFifteen>(simd::Load128(first + 2 * x), k);
+    const __m128i s = Sum<kFifteen>(simd::Load128(second + 2 * x), k);
     const __m128i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
-    simd::Store128(first + 2 * x, kFifteen ? Pack15(red, other, o) : Pack16(red, other, o));
+    simd::Store128(first + 2 * x, Pack<kFifteen>(red, other, o));
   }
   return x;
 }
@@ -95,8 +84,7 @@ template <bool kFifteen>
 struct HalfWordBody {
   LuminanceChannels c;
   ZU_TARGET_SSE2 size_t operator()(uint8_t* first, const uint8_t* second, size_t width) const {
-    const OtherFields o{Halves(c.green ? (kFifteen ? 0xF800 : 0xFC00) : 0),
-                        Halves(c.blue ? 0x1F : 0)};
+    const OtherFields o{Halves((c.green ? (kFifteen ? 1 << 10 : 1 << 11) : 0) | (c.blue ? 32 : 0))};
     const Weights k = WeightsOf(kFifteen);
     return c.redFromFirst ? HalfWordRows<true, kFifteen>(first, second, width, o, k)
                           : HalfWordRows<false, kFifteen>(first, second, width, o, k);

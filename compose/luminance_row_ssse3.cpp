@@ -15,8 +15,8 @@ namespace {
 
 // The grey values of four pixels held in bytes 0 to 11: gathered as (B, G) pairs and (R, 0)
 // pairs, weighed and added by pmaddubsw, giving 7 B + 38 G in halves 0-3 and 19 R in 4-7.
-ZU_TARGET_SSSE3 inline __m128i Weigh4(__m128i pixels) {
-  const __m128i gather = simd::Load128(simd::kGatherBgR4);
+ZU_TARGET_SSSE3 inline __m128i Weigh4(__m128i pixels, const uint8_t (&gatherControl)[16]) {
+  const __m128i gather = simd::Load128(gatherControl);
   const __m128i weights = simd::Load128(simd::kWeightsBgR4);
   return _mm_maddubs_epi16(_mm_shuffle_epi8(pixels, gather), weights);
 }
@@ -26,12 +26,13 @@ ZU_TARGET_SSSE3 inline __m128i Sum8(__m128i lo4, __m128i hi4) {
   return _mm_srli_epi16(sum, 6);
 }
 
-// Sixteen grey values, one byte each, of the 48 bytes in v0, v1, v2.
-ZU_TARGET_SSSE3 inline __m128i Grey16Pixels(__m128i v0, __m128i v1, __m128i v2) {
-  const __m128i p0 = Weigh4(v0);
-  const __m128i p1 = Weigh4(_mm_alignr_epi8(v1, v0, 12));
-  const __m128i p2 = Weigh4(_mm_alignr_epi8(v2, v1, 8));
-  const __m128i p3 = Weigh4(_mm_srli_si128(v2, 4));
+// Sixteen grey values, one byte each, of the 48 bytes at p: each group of four pixels comes in
+// a load of its own, the last one 4 bytes into its load so that no load passes the 48 bytes.
+ZU_TARGET_SSSE3 inline __m128i Grey16Pixels(const uint8_t* p) {
+  const __m128i p0 = Weigh4(simd::Load128(p), simd::kGatherBgR4);
+  const __m128i p1 = Weigh4(simd::Load128(p + 12), simd::kGatherBgR4);
+  const __m128i p2 = Weigh4(simd::Load128(p + 24), simd::kGatherBgR4);
+  const __m128i p3 = Weigh4(simd::Load128(p + 32), simd::kGatherBgR4From4);
   return _mm_packus_epi16(Sum8(p0, p1), Sum8(p2, p3));
 }
 
@@ -44,8 +45,7 @@ ZU_TARGET_SSSE3 size_t Rows(uint8_t* first, const uint8_t* second, size_t width,
   for (; x + 16 <= width; x += 16) {
     uint8_t* p = first + 3 * x;
     const uint8_t* q = second + 3 * x;
-    const __m128i f = Grey16Pixels(simd::Load128(p), simd::Load128(p + 16), simd::Load128(p + 32));
-    const __m128i s = Grey16Pixels(simd::Load128(q), simd::Load128(q + 16), simd::Load128(q + 32));
+    const __m128i f = Grey16Pixels(p), s = Grey16Pixels(q);
     const __m128i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
     // (other, red) pairs of pixels 0-7 and 8-15, then spread to three bytes per pixel.
     const __m128i lo = _mm_unpacklo_epi8(other, red), hi = _mm_unpackhi_epi8(other, red);

@@ -28,6 +28,9 @@ ZU_TARGET_AVX2 inline void Store256(uint8_t* p, __m256i v) {
 // Four pixels in bytes 0-11 to (B, G) pairs, then (R, 0) pairs...
 inline constexpr uint8_t kGatherBgR4[16] = {0, 1,    3, 4,    6, 7,    9,  10,
                                             2, 0x80, 5, 0x80, 8, 0x80, 11, 0x80};
+// The same for four pixels in bytes 4-15, so that the last four of three vectors need no shift.
+inline constexpr uint8_t kGatherBgR4From4[16] = {4, 5,    7, 8,    10, 11,   13, 14,
+                                                 6, 0x80, 9, 0x80, 12, 0x80, 15, 0x80};
 // ...and the weights that pmaddubsw applies to them.
 inline constexpr uint8_t kWeightsBgR4[16] = {7,  38, 7,  38, 7,  38, 7,  38,
                                              19, 0,  19, 0,  19, 0,  19, 0};
