@@ -11,16 +11,8 @@ echo "--- exports and imports of ZUVODIZE_ZU.dll"
 i686-w64-mingw32-objdump -p "$build/ZUVODIZE_ZU.dll" |
   sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p; /DLL Name:/p'
 
-scratch=$(mktemp -d)
-export WINEPREFIX="$scratch/wine" WINEARCH=win32 WINEDEBUG=-all
-# No Mono or Gecko installer prompts; no display is needed at all.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+# No display is needed at all.
+source "$ZU_ROOT/scripts/wine-prefix.sh" win32
 wineboot -i >/dev/null 2>&1
 # Surfaces in system memory need no 3D renderer; without one Wine needs no OpenGL either.
 wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d no3d /f >/dev/null

@@ -27,15 +27,7 @@ while read -r dll; do
   grep -qiE "$system" <<<"$dll" || fail "zuvodize.exe imports $dll, which is not a system DLL"
 done <<<"$imports"
 
-scratch=$(mktemp -d)
-export WINEPREFIX="$scratch/wine" WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+source "$ZU_ROOT/scripts/wine-prefix.sh" win32
 wineboot -i >/dev/null 2>&1
 cd "$scratch"
 

@@ -9,22 +9,17 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 ninja -C "$build" -j "$ZU_JOBS" ZUVODIZE_ZU ZUVODIZE_ZU_levels zuvodize
 
-scratch=$(mktemp -d)
-export WINEPREFIX="$scratch/wine" WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-unset WAYLAND_DISPLAY
+source "$ZU_ROOT/scripts/wine-prefix.sh" win32
 # Xvfb picks a free display itself and writes its number once it accepts clients.
 exec 3>"$scratch/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
 xvfb=$!
 exec 3>&-
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
+stop_xvfb() {
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
-  rm -rf "$scratch"
 }
-trap cleanup EXIT
+zu_on_exit=stop_xvfb
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 [ -s "$scratch/display" ] || { cat "$scratch/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$scratch/display")"

@@ -10,15 +10,7 @@ exe=$(pwd)/$build/zuvodize.exe
 probe=$(pwd)/$build/zu_slot_probe.exe
 dll=$(pwd)/$build/ZUVODIZE_ZU.dll
 
-scratch=$(mktemp -d)
-export WINEPREFIX="$scratch/wine" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+source "$ZU_ROOT/scripts/wine-prefix.sh" win64
 fail() {
   echo "FAIL: $*" >&2
   exit 1
