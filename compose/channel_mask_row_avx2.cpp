@@ -60,9 +60,11 @@ ZU_SIMD_ENTRY ZU_TARGET_AVX2 void MergeWordsRow_AVX2(uint8_t* first, const uint8
                                                      uint32_t secondMask) {
   const WordsBody body{_mm256_set1_epi32(static_cast<int>(firstMask)),
                        _mm256_set1_epi32(static_cast<int>(secondMask))};
+  // The aligning words and the last few are fewer than 8: the C row does them at less cost than
+  // a call of the 128-bit kernel.
   simd::AnyRow<4, 8, 32, true>(first, second, words, body,
                                [&](uint8_t* f, const uint8_t* s, size_t n) {
-                                 MergeWordsRow_SSE2(f, s, n, firstMask, secondMask);
+                                 MergeWordsRow_C(f, s, n, firstMask, secondMask);
                                });
 }
 

@@ -60,9 +60,10 @@ ZU_TARGET_SSE2 inline GroupsBody GroupsBodyOf(const GroupMasks& masks) {
 
 }  // namespace
 
-ZU_SIMD_ENTRY ZU_TARGET_SSE2 void MergeWordsRow_SSE2(uint8_t* first, const uint8_t* second,
-                                                     size_t words, uint32_t firstMask,
-                                                     uint32_t secondMask) {
+// Its loop starts on a 64-byte line: 37 bytes straddling two lines ran 1.3 to 1.5 x slower in the
+// i686 DLL under Wine than the same instructions within one.
+ZU_SIMD_ENTRY ZU_TARGET_SSE2 ZU_LOOPS_ON_A_LINE void MergeWordsRow_SSE2(
+    uint8_t* first, const uint8_t* second, size_t words, uint32_t firstMask, uint32_t secondMask) {
   const WordsBody body{Words(firstMask, firstMask, firstMask, firstMask),
                        Words(secondMask, secondMask, secondMask, secondMask)};
   simd::AnyRow<4, 4, 0>(first, second, words, body, [&](uint8_t* f, const uint8_t* s, size_t n) {

@@ -21,6 +21,13 @@
 #define ZU_TARGET_SSSE3 __attribute__((target("ssse3")))
 #define ZU_TARGET_AVX2 __attribute__((target("avx2")))
 
+// Starts the function's loops on a 64-byte line (GCC; other compilers keep their own placement).
+#if defined(__GNUC__) && !defined(__clang__)
+#define ZU_LOOPS_ON_A_LINE __attribute__((optimize("align-loops=64")))
+#else
+#define ZU_LOOPS_ON_A_LINE
+#endif
+
 namespace zu::simd {
 
 // A kernel that loads `span` bytes of both rows before it stores `span` bytes of the first
