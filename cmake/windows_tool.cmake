@@ -14,6 +14,7 @@ set(ZU_WINDOWS_TOOL_SOURCES
   tool/windows/dd_driver.cpp
   tool/windows/dd_guids.cpp
   tool/windows/dd_surfaces.cpp
+  tool/windows/import_patch.cpp
   tool/windows/pattern_views.cpp
   tool/windows/registry_view.cpp
   tool/windows/settings_command.cpp

@@ -4,33 +4,11 @@
 #include <random>
 
 #include "tests/wine/check.h"
+#include "tool/windows/dd_pixel_format.h"
 
 namespace wine_tests {
 
 namespace {
-
-DDPIXELFORMAT FormatOf(uint32_t code) {
-  DDPIXELFORMAT f;
-  std::memset(&f, 0, sizeof f);
-  f.dwSize = sizeof f;
-  f.dwFlags = DDPF_RGB;
-  f.dwRGBBitCount = code == 15 ? 16 : code;
-  switch (code) {
-    case 8:
-      f.dwFlags |= DDPF_PALETTEINDEXED8;
-      break;
-    case 15:
-      f.dwRBitMask = 0x7C00, f.dwGBitMask = 0x03E0, f.dwBBitMask = 0x001F;
-      break;
-    case 16:
-      f.dwRBitMask = 0xF800, f.dwGBitMask = 0x07E0, f.dwBBitMask = 0x001F;
-      break;
-    default:
-      f.dwRBitMask = 0xFF0000, f.dwGBitMask = 0x00FF00, f.dwBBitMask = 0x0000FF;
-      break;
-  }
-  return f;
-}
 
 DDSURFACEDESC EmptyDescription() {
   DDSURFACEDESC d;
@@ -74,7 +52,7 @@ DdSurface::DdSurface(IDirectDraw* dd, uint32_t width, uint32_t height, uint32_t 
   d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
   d.dwWidth = width;
   d.dwHeight = height;
-  d.ddpfPixelFormat = FormatOf(code);
+  d.ddpfPixelFormat = zu::tool::PixelFormatFor(code);
   const HRESULT created = dd->CreateSurface(&d, &surface_, nullptr);
   if (!Setup(created == DD_OK, "CreateSurface %ux%u at %u bits answered %08lX", width, height, code,
              static_cast<unsigned long>(created))) {

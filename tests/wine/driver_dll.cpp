@@ -5,15 +5,6 @@
 
 namespace wine_tests {
 
-const char* const kHookNames[kHookCount] = {
-    "ZRV_DDPostInitialize",   "ZRV_DDPreDeinitialize",   "ZRV_DDPreStart",
-    "ZRV_DDPostStart",        "ZRV_DDPreQueue",          "ZRV_DDPostQueue",
-    "ZRV_DDPreDisplay",       "ZRV_DDPostDisplay",       "ZRV_DDPrePause",
-    "ZRV_DDPostPause",        "ZRV_DDConfigure",         "ZRV_DDInterlaceStart",
-    "ZRV_DDInterlaceStop",    "ZRV_DDInterlaceReversed", "ZRV_DDPreDisplayRect",
-    "ZRV_DDPostInitializeEx",
-};
-
 bool DriverDll::Load(const char* path) {
   module_ = LoadLibraryA(path);
   if (!Check(module_ != nullptr, "LoadLibraryA(%s) failed, error %lu", path, GetLastError())) {
@@ -21,8 +12,8 @@ bool DriverDll::Load(const char* path) {
   }
   bool all = true;
   for (uint32_t i = 0; i < kHookCount; ++i) {
-    hooks_[i] = GetProcAddress(module_, kHookNames[i]);
-    all &= Check(hooks_[i] != nullptr, "GetProcAddress(%s) found nothing", kHookNames[i]);
+    hooks_[i] = GetProcAddress(module_, kExportNames[i]);
+    all &= Check(hooks_[i] != nullptr, "GetProcAddress(%s) found nothing", kExportNames[i]);
   }
   return all;
 }
@@ -31,7 +22,7 @@ uint32_t DriverDll::Call(Hook hook, std::initializer_list<uint32_t> arguments) {
   const uint32_t index = static_cast<uint32_t>(hook) - 1;
   const HookCall call = CallWithArguments(hooks_[index], arguments, 4 * (calls_++ % 4));
   if (call.stackDelta != 0) {
-    Check(false, "%s moved the caller's stack by %ld bytes", kHookNames[index],
+    Check(false, "%s moved the caller's stack by %ld bytes", kExportNames[index],
           static_cast<long>(call.stackDelta));
   }
   return call.result;

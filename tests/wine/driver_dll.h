@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "driver/export_names.h"
+
 namespace wine_tests {
 
 enum class Hook : uint32_t {
@@ -25,10 +27,9 @@ enum class Hook : uint32_t {
   kPreDisplayRect = 15,
   kPostInitializeEx = 16,
 };
-constexpr uint32_t kHookCount = 16;
-
+constexpr uint32_t kHookCount = zu::kExportCount;
 // The export list: name of the hook with ordinal i + 1.
-extern const char* const kHookNames[kHookCount];
+using zu::kExportNames;
 
 constexpr uint32_t kHostValue = 0x0BADF00D;
 

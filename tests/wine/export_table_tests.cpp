@@ -31,17 +31,17 @@ void CheckExports(const PeTables& t) {
   for (uint32_t i = 0; i < kHookCount; ++i) {
     uint32_t found = 0, ordinal = 0;
     for (const PeExport& e : t.namedExports) {
-      if (e.name == kHookNames[i]) {
+      if (e.name == kExportNames[i]) {
         ++found;
         ordinal = e.ordinal;
       }
     }
     Check(found == 1 && ordinal == i + 1, "%s exported %u times, ordinal %u; expected once as %u",
-          kHookNames[i], found, ordinal, i + 1);
+          kExportNames[i], found, ordinal, i + 1);
   }
   for (const PeExport& e : t.namedExports) {
     bool known = false;
-    for (const char* name : kHookNames) known |= e.name == name;
+    for (const char* name : kExportNames) known |= e.name == name;
     Check(known, "unexpected export %s @%u", e.name.c_str(), e.ordinal);
   }
 }
@@ -64,8 +64,8 @@ void CheckImports(const PeTables& t) {
 void CheckLoaderAgrees(const DriverDll& driver) {
   for (uint32_t i = 0; i < kHookCount; ++i) {
     const FARPROC byOrdinal = GetProcAddress(driver.module(), MAKEINTRESOURCEA(i + 1));
-    Check(byOrdinal != nullptr && byOrdinal == GetProcAddress(driver.module(), kHookNames[i]),
-          "GetProcAddress: ordinal %u and name %s disagree", i + 1, kHookNames[i]);
+    Check(byOrdinal != nullptr && byOrdinal == GetProcAddress(driver.module(), kExportNames[i]),
+          "GetProcAddress: ordinal %u and name %s disagree", i + 1, kExportNames[i]);
   }
   Check(GetProcAddress(driver.module(), MAKEINTRESOURCEA(kHookCount + 1)) == nullptr,
         "an export with ordinal 17");

@@ -1,9 +1,9 @@
 #include "tests/wine/import_watch.h"
 
-#include <cstring>
 #include <set>
 
 #include "tests/wine/check.h"
+#include "tool/windows/import_patch.h"
 
 namespace wine_tests {
 
@@ -69,59 +69,29 @@ struct Replacement {
   const char* function;
   void* watcher;
   void** real;
-  bool done;
 };
-
-template <typename T>
-T* At(HMODULE module, DWORD rva) {
-  return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(module) + rva);
-}
-
-void Replace(void** entry, void* watcher) {
-  DWORD old;
-  VirtualProtect(entry, sizeof *entry, PAGE_READWRITE, &old);
-  *entry = watcher;
-  VirtualProtect(entry, sizeof *entry, old, &old);
-}
 
 }  // namespace
 
 bool WatchDriverImports(HMODULE driver) {
   Replacement table[] = {
       {"KERNEL32.DLL", "GlobalAlloc", reinterpret_cast<void*>(&WatchedGlobalAlloc),
-       reinterpret_cast<void**>(&realGlobalAlloc), false},
+       reinterpret_cast<void**>(&realGlobalAlloc)},
       {"KERNEL32.DLL", "GlobalFree", reinterpret_cast<void*>(&WatchedGlobalFree),
-       reinterpret_cast<void**>(&realGlobalFree), false},
+       reinterpret_cast<void**>(&realGlobalFree)},
       {"ADVAPI32.DLL", "RegOpenKeyExA", reinterpret_cast<void*>(&WatchedRegOpenKeyExA),
-       reinterpret_cast<void**>(&realRegOpenKeyExA), false},
+       reinterpret_cast<void**>(&realRegOpenKeyExA)},
       {"ADVAPI32.DLL", "RegEnumValueA", reinterpret_cast<void*>(&WatchedRegEnumValueA),
-       reinterpret_cast<void**>(&realRegEnumValueA), false},
+       reinterpret_cast<void**>(&realRegEnumValueA)},
       {"ADVAPI32.DLL", "RegCloseKey", reinterpret_cast<void*>(&WatchedRegCloseKey),
-       reinterpret_cast<void**>(&realRegCloseKey), false},
+       reinterpret_cast<void**>(&realRegCloseKey)},
   };
-  const auto* dos = At<IMAGE_DOS_HEADER>(driver, 0);
-  const auto* nt = At<IMAGE_NT_HEADERS32>(driver, static_cast<DWORD>(dos->e_lfanew));
-  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  for (auto* d = At<IMAGE_IMPORT_DESCRIPTOR>(driver, dir.VirtualAddress); d->Name != 0; ++d) {
-    const char* dll = At<char>(driver, d->Name);
-    if (d->OriginalFirstThunk == 0) continue;
-    auto* names = At<IMAGE_THUNK_DATA32>(driver, d->OriginalFirstThunk);
-    auto* entries = At<void*>(driver, d->FirstThunk);
-    for (uint32_t i = 0; names[i].u1.AddressOfData != 0; ++i) {
-      if (IMAGE_SNAP_BY_ORDINAL32(names[i].u1.Ordinal)) continue;
-      // IMAGE_IMPORT_BY_NAME: a 16-bit hint, then the name.
-      const char* function = At<char>(driver, names[i].u1.AddressOfData + 2);
-      for (Replacement& r : table) {
-        if (lstrcmpiA(dll, r.dll) != 0 || std::strcmp(function, r.function) != 0) continue;
-        *r.real = entries[i];
-        Replace(&entries[i], r.watcher);
-        r.done = true;
-      }
-    }
+  for (const Replacement& r : table) {
+    *r.real = zu::tool::ReplaceImport(driver, r.dll, r.function, r.watcher);
   }
   bool all = true;
   for (const Replacement& r : table) {
-    all &= Check(r.done, "the driver imports %s from %s by name", r.function, r.dll);
+    all &= Check(*r.real != nullptr, "the driver imports %s from %s by name", r.function, r.dll);
   }
   return all;
 }

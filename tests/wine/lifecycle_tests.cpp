@@ -25,7 +25,7 @@ void CheckAnswersWithoutWork(DriverDll& driver) {
       {Hook::kInterlaceReversed, 5},
   };
   for (const auto& c : kCases) {
-    const char* name = kHookNames[static_cast<uint32_t>(c.hook) - 1];
+    const char* name = kExportNames[static_cast<uint32_t>(c.hook) - 1];
     const uint32_t none = driver.Call(c.hook, {});
     const uint32_t many = driver.Call(c.hook, {0xFFFFFFFF, 9, 0, 1, 2, 3, 4, 5, 6, 7});
     Check(none == c.answer && many == c.answer, "%s answered %X / %X, expected %X", name, none,
@@ -55,7 +55,7 @@ void CheckRefusedArguments(DriverDll& driver) {
       Check(answer == 0x60001 && RegistryEvents().empty() && BlockEvents().empty(),
             "%s(1, %X, %X, %X, %X) answered %X with %u registry and %u memory calls, expected "
             "60001 and none",
-            kHookNames[static_cast<uint32_t>(hook) - 1], a[0], a[1], a[2], a[3], answer,
+            kExportNames[static_cast<uint32_t>(hook) - 1], a[0], a[1], a[2], a[3], answer,
             static_cast<unsigned>(RegistryEvents().size()),
             static_cast<unsigned>(BlockEvents().size()));
     }

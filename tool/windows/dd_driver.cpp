@@ -4,15 +4,6 @@
 
 namespace zu::tool {
 
-const char* const kHookNames[kHookCount] = {
-    "ZRV_DDPostInitialize",   "ZRV_DDPreDeinitialize",   "ZRV_DDPreStart",
-    "ZRV_DDPostStart",        "ZRV_DDPreQueue",          "ZRV_DDPostQueue",
-    "ZRV_DDPreDisplay",       "ZRV_DDPostDisplay",       "ZRV_DDPrePause",
-    "ZRV_DDPostPause",        "ZRV_DDConfigure",         "ZRV_DDInterlaceStart",
-    "ZRV_DDInterlaceStop",    "ZRV_DDInterlaceReversed", "ZRV_DDPreDisplayRect",
-    "ZRV_DDPostInitializeEx",
-};
-
 namespace {
 
 constexpr uint32_t kPostInitialize = 0, kPreDeinitialize = 1, kPreDisplay = 6, kPreDisplayRect = 14;
@@ -53,7 +44,7 @@ bool DriverLibrary::Load(const std::string& path, std::string* error) {
     *error = "cannot load " + path + " (Windows error " + std::to_string(lastError) + ")";
     return false;
   }
-  for (uint32_t i = 0; i < kHookCount; ++i) hooks_[i] = GetProcAddress(module_, kHookNames[i]);
+  for (uint32_t i = 0; i < kHookCount; ++i) hooks_[i] = GetProcAddress(module_, kExportNames[i]);
   return true;
 }
 
@@ -61,7 +52,7 @@ std::vector<std::string> DriverLibrary::ExportProblems() const {
   std::vector<std::string> problems;
   for (uint32_t i = 0; i < kHookCount; ++i) {
     const FARPROC byOrdinal = GetProcAddress(module_, MAKEINTRESOURCEA(i + 1));
-    const std::string which = std::string(kHookNames[i]) + " @" + std::to_string(i + 1);
+    const std::string which = std::string(kExportNames[i]) + " @" + std::to_string(i + 1);
     if (hooks_[i] == nullptr) {
       problems.push_back(which + ": not exported by name");
     } else if (byOrdinal == nullptr) {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "driver/export_names.h"
+
 namespace zu::tool {
 
-constexpr uint32_t kHookCount = 16;
-// The export list: the hook with ordinal i + 1 is kHookNames[i].
-extern const char* const kHookNames[kHookCount];
+constexpr uint32_t kHookCount = kExportCount;
 
 // The opaque non-zero values a host passes to the slot hooks.
 constexpr uint32_t kHostValue = 0x5A56484F;

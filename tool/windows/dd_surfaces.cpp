@@ -23,29 +23,6 @@ HRESULT OpenDirectDraw7(HWND window, DWORD level, IDirectDraw7** out) {
   return result;
 }
 
-DDPIXELFORMAT PixelFormatFor(uint32_t code) {
-  DDPIXELFORMAT f;
-  std::memset(&f, 0, sizeof f);
-  f.dwSize = sizeof f;
-  f.dwFlags = DDPF_RGB;
-  f.dwRGBBitCount = code == 15 ? 16 : code;
-  switch (code) {
-    case 8:
-      f.dwFlags |= DDPF_PALETTEINDEXED8;
-      break;
-    case 15:
-      f.dwRBitMask = 0x7C00, f.dwGBitMask = 0x03E0, f.dwBBitMask = 0x001F;
-      break;
-    case 16:
-      f.dwRBitMask = 0xF800, f.dwGBitMask = 0x07E0, f.dwBBitMask = 0x001F;
-      break;
-    default:
-      f.dwRBitMask = 0xFF0000, f.dwGBitMask = 0x00FF00, f.dwBBitMask = 0x0000FF;
-      break;
-  }
-  return f;
-}
-
 uint32_t FormatCode(const DDPIXELFORMAT& format) {
   if (format.dwRGBBitCount == 16 && format.dwGBitMask == 0x3E0) return 15;
   return format.dwRGBBitCount;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tool/windows/dd_pixel_format.h"
+
 namespace zu::tool {
 
 enum class MemoryKind { kSystem, kVideo };
@@ -18,8 +20,6 @@ const char* MemoryKindName(MemoryKind kind);
 // first that fails.
 HRESULT OpenDirectDraw7(HWND window, DWORD level, IDirectDraw7** out);
 
-// An RGB pixel format of 8 (palettised), 15 (5-5-5), 16 (5-6-5), 24 or 32 bits.
-DDPIXELFORMAT PixelFormatFor(uint32_t code);
 // The driver's reading of a pixel format: the bit count, 15 for 16 bits with green mask 0x3E0.
 uint32_t FormatCode(const DDPIXELFORMAT& format);
 
