@@ -62,32 +62,89 @@ ZU_TARGET_AVX2 inline HalfWordConstants ConstantsOf(const HalfWordForm& f, Lumin
           Halves((c.green ? f.greenPlace : 0) | (c.blue ? f.bluePlace : 0))};
 }
 
-template <int kGreenShift>
-ZU_TARGET_AVX2 inline __m256i WeightedSum(__m256i w, const HalfWordConstants& k) {
-  const __m256i redBlue =
-      _mm256_maddubs_epi16(_mm256_and_si256(w, k.redBlueMask), k.redBlueWeights);
-  const __m256i green = _mm256_and_si256(_mm256_srli_epi16(w, kGreenShift), k.greenMask);
-  return _mm256_add_epi16(redBlue, _mm256_mullo_epi16(green, k.greenWeight));
+// The arithmetic on 256-bit vectors for the row's blocks and on their 128-bit halves (VEX
+// encoded, with the same constants) for the 8 pixels before the first aligned store and after
+// the last block: on the 16-byte aligned rows that DirectDraw often gives, a call of the SSE2
+// kernel for those cost more than the 8 pixels themselves.
+struct Wide {
+  using V = __m256i;
+  static constexpr size_t kPixels = 16;
+  ZU_TARGET_AVX2 static V Of(__m256i v) { return v; }
+  ZU_TARGET_AVX2 static V Load(const uint8_t* p) { return simd::Load256(p); }
+  ZU_TARGET_AVX2 static void Store(uint8_t* p, V v) { simd::Store256(p, v); }
+  ZU_TARGET_AVX2 static V And(V a, V b) { return _mm256_and_si256(a, b); }
+  ZU_TARGET_AVX2 static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+  ZU_TARGET_AVX2 static V Add(V a, V b) { return _mm256_add_epi16(a, b); }
+  ZU_TARGET_AVX2 static V MulLow(V a, V b) { return _mm256_mullo_epi16(a, b); }
+  ZU_TARGET_AVX2 static V MulHigh(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+  ZU_TARGET_AVX2 static V MulAddBytes(V a, V b) { return _mm256_maddubs_epi16(a, b); }
+  template <int kShift>
+  ZU_TARGET_AVX2 static V ShiftRight(V a) {
+    return _mm256_srli_epi16(a, kShift);
+  }
+  template <int kShift>
+  ZU_TARGET_AVX2 static V ShiftLeft(V a) {
+    return _mm256_slli_epi16(a, kShift);
+  }
+};
+
+struct Narrow {
+  using V = __m128i;
+  static constexpr size_t kPixels = 8;
+  ZU_TARGET_AVX2 static V Of(__m256i v) { return _mm256_castsi256_si128(v); }
+  ZU_TARGET_AVX2 static V Load(const uint8_t* p) { return simd::Load128(p); }
+  ZU_TARGET_AVX2 static void Store(uint8_t* p, V v) { simd::Store128(p, v); }
+  ZU_TARGET_AVX2 static V And(V a, V b) { return _mm_and_si128(a, b); }
+  ZU_TARGET_AVX2 static V Or(V a, V b) { return _mm_or_si128(a, b); }
+  ZU_TARGET_AVX2 static V Add(V a, V b) { return _mm_add_epi16(a, b); }
+  ZU_TARGET_AVX2 static V MulLow(V a, V b) { return _mm_mullo_epi16(a, b); }
+  ZU_TARGET_AVX2 static V MulHigh(V a, V b) { return _mm_mulhi_epu16(a, b); }
+  ZU_TARGET_AVX2 static V MulAddBytes(V a, V b) { return _mm_maddubs_epi16(a, b); }
+  template <int kShift>
+  ZU_TARGET_AVX2 static V ShiftRight(V a) {
+    return _mm_srli_epi16(a, kShift);
+  }
+  template <int kShift>
+  ZU_TARGET_AVX2 static V ShiftLeft(V a) {
+    return _mm_slli_epi16(a, kShift);
+  }
+};
+
+template <typename W, int kGreenShift>
+ZU_TARGET_AVX2 inline typename W::V WeightedSum(typename W::V w, const HalfWordConstants& k) {
+  const auto redBlue = W::MulAddBytes(W::And(w, W::Of(k.redBlueMask)), W::Of(k.redBlueWeights));
+  const auto green = W::And(W::template ShiftRight<kGreenShift>(w), W::Of(k.greenMask));
+  return W::Add(redBlue, W::MulLow(green, W::Of(k.greenWeight)));
 }
 
-ZU_TARGET_AVX2 inline __m256i PackHalfWord(__m256i red, __m256i other, const HalfWordConstants& k) {
-  const __m256i r = _mm256_slli_epi16(_mm256_and_si256(red, k.redBits), 2);
-  const __m256i gb = _mm256_mulhi_epu16(_mm256_and_si256(other, k.otherBits), k.place);
-  return _mm256_or_si256(r, gb);
+template <typename W>
+ZU_TARGET_AVX2 inline typename W::V PackHalfWord(typename W::V red, typename W::V other,
+                                                 const HalfWordConstants& k) {
+  const auto r = W::template ShiftLeft<2>(W::And(red, W::Of(k.redBits)));
+  const auto gb = W::MulHigh(W::And(other, W::Of(k.otherBits)), W::Of(k.place));
+  return W::Or(r, gb);
 }
 
-template <bool kRedFromFirst, bool kFifteen>
+// Whole blocks of W::kPixels pixels; returns the pixels done.
+template <typename W, bool kRedFromFirst, bool kFifteen>
 ZU_TARGET_AVX2 size_t HalfWordRows(uint8_t* first, const uint8_t* second, size_t width,
                                    const HalfWordConstants& k) {
   constexpr int kGreenShift = kFifteen ? k555.greenShift : k565.greenShift;
   size_t x = 0;
-  for (; x + 16 <= width; x += 16) {
-    const __m256i f = WeightedSum<kGreenShift>(simd::Load256(first + 2 * x), k);
-    const __m256i s = WeightedSum<kGreenShift>(simd::Load256(second + 2 * x), k);
-    const __m256i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
-    simd::Store256(first + 2 * x, PackHalfWord(red, other, k));
+  for (; x + W::kPixels <= width; x += W::kPixels) {
+    const auto f = WeightedSum<W, kGreenShift>(W::Load(first + 2 * x), k);
+    const auto s = WeightedSum<W, kGreenShift>(W::Load(second + 2 * x), k);
+    const auto red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
+    W::Store(first + 2 * x, PackHalfWord<W>(red, other, k));
   }
   return x;
+}
+
+template <typename W, bool kFifteen>
+ZU_TARGET_AVX2 inline size_t HalfWordBlocks(uint8_t* first, const uint8_t* second, size_t width,
+                                            const HalfWordConstants& k, bool redFromFirst) {
+  return redFromFirst ? HalfWordRows<W, true, kFifteen>(first, second, width, k)
+                      : HalfWordRows<W, false, kFifteen>(first, second, width, k);
 }
 
 template <bool kFifteen>
@@ -95,10 +152,23 @@ struct HalfWordBody {
   HalfWordConstants k;
   bool redFromFirst;
   ZU_TARGET_AVX2 size_t operator()(uint8_t* first, const uint8_t* second, size_t width) const {
-    return redFromFirst ? HalfWordRows<true, kFifteen>(first, second, width, k)
-                        : HalfWordRows<false, kFifteen>(first, second, width, k);
+    return HalfWordBlocks<Wide, kFifteen>(first, second, width, k, redFromFirst);
   }
 };
+
+// The parts before and after the 256-bit blocks, and whole rows that would read behind those
+// blocks' writes: 128-bit blocks in place where the rows do not read behind 16-byte writes, the
+// SSE2 kernel for what is left (fewer than 8 pixels, or the whole row).
+template <bool kFifteen>
+ZU_TARGET_AVX2 inline void HalfWordPart(uint8_t* first, const uint8_t* second, size_t width,
+                                        const HalfWordBody<kFifteen>& body, LuminanceChannels c,
+                                        LuminanceRowFn sse2) {
+  size_t done = 0;
+  if (!simd::ReadsBehindWrites(first, second, 16)) {
+    done = HalfWordBlocks<Narrow, kFifteen>(first, second, width, body.k, body.redFromFirst);
+  }
+  if (done != width) sse2(first + 2 * done, second + 2 * done, width - done, c);
+}
 
 // 32 bits: pmaddubsw gives (7 B + 38 G, 19 R) per pixel, and pmaddwd by (4, 4) adds the pair
 // to 4 S, whose byte 1 is the grey value S >> 6 (4 S is below 65,536). Byte shuffles copy that
@@ -223,8 +293,9 @@ struct ByteBody {
 
 // Rows that would read behind the 256-bit loop's writes go to the 128-bit kernel. The stores are
 // aligned to 32 bytes first (16 for the 24-bit kernel, whose stores are 16 bytes wide). The pixels
-// before and after the 256-bit blocks go to the 128-bit kernel too, in place, except at 24 bits:
-// there they are mostly fewer than its 16-pixel block, so they go through a staged 256-bit block.
+// before and after the 256-bit blocks go to the 128-bit kernel too, in place (at 15 and 16 bits to
+// 128-bit blocks of this file first, HalfWordPart), except at 24 bits: there they are mostly
+// fewer than its 16-pixel block, so they go through a staged 256-bit block.
 template <size_t kPixelBytes, size_t kBlock, size_t kAlign, bool kPartsToLower, typename Body>
 ZU_TARGET_AVX2 inline void Entry(uint8_t* first, const uint8_t* second, size_t width,
                                  LuminanceChannels c, const Body& body, LuminanceRowFn lower) {
@@ -238,13 +309,19 @@ ZU_TARGET_AVX2 inline void Entry(uint8_t* first, const uint8_t* second, size_t w
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow15_AVX2(uint8_t* first, const uint8_t* second,
                                                       size_t width, LuminanceChannels c) {
   const HalfWordBody<true> body{ConstantsOf(k555, c), c.redFromFirst};
-  Entry<2, 16, 32, true>(first, second, width, c, body, LuminanceRow15_SSE2);
+  simd::AnyRow<2, 16, 32, true>(first, second, width, body,
+                                [&](uint8_t* f, const uint8_t* s, size_t n) {
+                                  HalfWordPart(f, s, n, body, c, LuminanceRow15_SSE2);
+                                });
 }
 
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow16_AVX2(uint8_t* first, const uint8_t* second,
                                                       size_t width, LuminanceChannels c) {
   const HalfWordBody<false> body{ConstantsOf(k565, c), c.redFromFirst};
-  Entry<2, 16, 32, true>(first, second, width, c, body, LuminanceRow16_SSE2);
+  simd::AnyRow<2, 16, 32, true>(first, second, width, body,
+                                [&](uint8_t* f, const uint8_t* s, size_t n) {
+                                  HalfWordPart(f, s, n, body, c, LuminanceRow16_SSE2);
+                                });
 }
 
 ZU_SIMD_ENTRY ZU_TARGET_AVX2 void LuminanceRow24_AVX2(uint8_t* first, const uint8_t* second,
