@@ -171,7 +171,7 @@ Status ComposeChannelMask(StagingBuffers& buffers, const SurfaceView& first,
   const AreaRows rows(first, second, area, bpp);
 
   const bool redFromFirst = settings.redLeft != 0;
-  const CpuLevel level = ActiveCpuLevel();
+  const CpuLevel level = FrameCpuLevel();
   if (code == 24) {
     MergeGroupRows(rows, buffers, GroupMasksFor(redFromFirst), kMergeGroupsRows.For(level));
   } else {

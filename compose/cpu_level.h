@@ -8,8 +8,14 @@ enum class CpuLevel : int { kC = 0, kSse2 = 1, kSsse3 = 2, kAvx2 = 3 };
 
 // What the hardware and the operating system allow; asked once, then cached.
 CpuLevel SupportedCpuLevel();
-// SupportedCpuLevel, lowered by CapCpuLevel. The frame loops ask this once per call.
+// SupportedCpuLevel, lowered by CapCpuLevel.
 CpuLevel ActiveCpuLevel();
+// ActiveCpuLevel for one frame's rows, asked once per frame, with the vector registers made ready
+// for it: below AVX2, on a CPU with AVX registers, their upper halves are cleared first
+// (vzeroupper). SSE code that runs while an earlier AVX instruction left those halves in use is
+// far slower on some CPUs (the SSE2 grey rows 1.3 to 3.5 times on an AMD Zen 3), and the thread
+// that calls the driver is the host's, whose own code may have left them so.
+CpuLevel FrameCpuLevel();
 // An in-process cap for the tests and the benchmark; kAvx2 lifts it.
 void CapCpuLevel(CpuLevel cap);
 

@@ -40,7 +40,7 @@ Status ComposeLuminance(const SurfaceView& first, const SurfaceView& second, Pix
 
   const bool green = settings.otherGreen != 0, cyan = settings.cyan != 0;
   const LuminanceChannels channels{settings.redLeft != 0, green || cyan, !(green && !cyan)};
-  LuminanceRows(first, second, area, code, channels, kernels->For(ActiveCpuLevel()));
+  LuminanceRows(first, second, area, code, channels, kernels->For(FrameCpuLevel()));
   return RESULT_OK;
 }
 
