@@ -57,17 +57,25 @@ struct AreaRows {
   const uint8_t* second;
   ptrdiff_t firstPitch;
   ptrdiff_t secondPitch;
-  CompositionArea area;
+  size_t width;  // pixels of a row
+  int32_t height;
   size_t rowBytes;
 
-  // For an area that is not empty.
+  // For an area that is not empty. Where AreaIsOneRow holds, the area is taken as one row.
   AreaRows(const SurfaceView& f, const SurfaceView& s, CompositionArea a, uint32_t bpp)
       : first(f.base + RowStartOffset(f, bpp)),
         second(s.base + RowStartOffset(s, bpp)),
         firstPitch(f.pitch),
         secondPitch(s.pitch),
-        area(a),
-        rowBytes(static_cast<size_t>(a.width) * bpp) {}
+        width(static_cast<size_t>(a.width)),
+        height(a.height),
+        rowBytes(width * bpp) {
+    if (AreaIsOneRow(first, second, firstPitch, secondPitch, rowBytes, height)) {
+      width *= static_cast<size_t>(height);
+      rowBytes *= static_cast<size_t>(height);
+      height = 1;
+    }
+  }
   RowPair At(int32_t y) const { return {first + y * firstPitch, second + y * secondPitch}; }
 
  private:
@@ -118,7 +126,7 @@ size_t MergedBytes(const StagingBuffers& buffers) {
 void MergeGroupRows(const AreaRows& rows, StagingBuffers& buffers, const GroupMasks& masks,
                     MergeGroupsRowFn kernel) {
   const size_t mergedGroups = MergedBytes(buffers) / 12;
-  for (int32_t y = 0; y < rows.area.height; ++y) {
+  for (int32_t y = 0; y < rows.height; ++y) {
     const RowPair row = rows.At(y);
     if (DirectMergeKeepsStagedResult(row.first, row.second, rows.rowBytes)) {
       MergeGroupsDirect(row.first, row.second, rows.rowBytes, kernel, masks);
@@ -132,12 +140,12 @@ void MergeGroupRows(const AreaRows& rows, StagingBuffers& buffers, const GroupMa
 // 15, 16 and 32 bits: 32-bit words of one or two pixels.
 void MergeWordRows(const AreaRows& rows, PixelFormatCode code, StagingBuffers& buffers,
                    RowMasks masks, MergeWordsRowFn kernel) {
-  const size_t width = static_cast<size_t>(rows.area.width);
+  const size_t width = rows.width;
   const size_t mergedWords = MergedBytes(buffers) / 4;
   const auto mergeStaged = [&](uint8_t* a, const uint8_t* b) {
     kernel(a, b, mergedWords, masks.first, masks.second);
   };
-  for (int32_t y = 0; y < rows.area.height; ++y) {
+  for (int32_t y = 0; y < rows.height; ++y) {
     const RowPair row = rows.At(y);
     if (code == 32) {
       kernel(row.first, row.second, width, masks.first, masks.second);

@@ -22,6 +22,14 @@ uint8_t* RowOf(const SurfaceView& v, PixelFormatCode code, int32_t y) {
 
 void LuminanceRows(const SurfaceView& first, const SurfaceView& second, CompositionArea area,
                    PixelFormatCode code, LuminanceChannels channels, LuminanceRowFn kernel) {
+  const size_t width = static_cast<size_t>(area.width);
+  const size_t rowBytes = width * (code == 15 || code == 16 ? 2 : code / 8);
+  uint8_t* const firstRow = RowOf(first, code, 0);
+  const uint8_t* const secondRow = RowOf(second, code, 0);
+  if (AreaIsOneRow(firstRow, secondRow, first.pitch, second.pitch, rowBytes, area.height)) {
+    kernel(firstRow, secondRow, width * static_cast<size_t>(area.height), channels);
+    return;
+  }
   for (int32_t y = 0; y < area.height; ++y) {
     kernel(RowOf(first, code, y), RowOf(second, code, y), static_cast<size_t>(area.width),
            channels);
