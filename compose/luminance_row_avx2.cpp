@@ -62,67 +62,38 @@ ZU_TARGET_AVX2 inline HalfWordConstants ConstantsOf(const HalfWordForm& f, Lumin
           Halves((c.green ? f.greenPlace : 0) | (c.blue ? f.bluePlace : 0))};
 }
 
-// The arithmetic on 256-bit vectors for the row's blocks and on their 128-bit halves (VEX
-// encoded, with the same constants) for the 8 pixels before the first aligned store and after
-// the last block: on the 16-byte aligned rows that DirectDraw often gives, a call of the SSE2
-// kernel for those cost more than the 8 pixels themselves.
+// A block's loads and store: 32 bytes for the row's blocks, and 16 bytes (in the low lane, the
+// high lane zero) for the 8 pixels before the first aligned store and after the last block. On
+// the 16-byte aligned rows that DirectDraw often gives, a call of the SSE2 kernel for those cost
+// more than the 8 pixels themselves; the arithmetic is the same for both.
 struct Wide {
-  using V = __m256i;
   static constexpr size_t kPixels = 16;
-  ZU_TARGET_AVX2 static V Of(__m256i v) { return v; }
-  ZU_TARGET_AVX2 static V Load(const uint8_t* p) { return simd::Load256(p); }
-  ZU_TARGET_AVX2 static void Store(uint8_t* p, V v) { simd::Store256(p, v); }
-  ZU_TARGET_AVX2 static V And(V a, V b) { return _mm256_and_si256(a, b); }
-  ZU_TARGET_AVX2 static V Or(V a, V b) { return _mm256_or_si256(a, b); }
-  ZU_TARGET_AVX2 static V Add(V a, V b) { return _mm256_add_epi16(a, b); }
-  ZU_TARGET_AVX2 static V MulLow(V a, V b) { return _mm256_mullo_epi16(a, b); }
-  ZU_TARGET_AVX2 static V MulHigh(V a, V b) { return _mm256_mulhi_epu16(a, b); }
-  ZU_TARGET_AVX2 static V MulAddBytes(V a, V b) { return _mm256_maddubs_epi16(a, b); }
-  template <int kShift>
-  ZU_TARGET_AVX2 static V ShiftRight(V a) {
-    return _mm256_srli_epi16(a, kShift);
-  }
-  template <int kShift>
-  ZU_TARGET_AVX2 static V ShiftLeft(V a) {
-    return _mm256_slli_epi16(a, kShift);
-  }
+  ZU_TARGET_AVX2 static __m256i Load(const uint8_t* p) { return simd::Load256(p); }
+  ZU_TARGET_AVX2 static void Store(uint8_t* p, __m256i v) { simd::Store256(p, v); }
 };
 
 struct Narrow {
-  using V = __m128i;
   static constexpr size_t kPixels = 8;
-  ZU_TARGET_AVX2 static V Of(__m256i v) { return _mm256_castsi256_si128(v); }
-  ZU_TARGET_AVX2 static V Load(const uint8_t* p) { return simd::Load128(p); }
-  ZU_TARGET_AVX2 static void Store(uint8_t* p, V v) { simd::Store128(p, v); }
-  ZU_TARGET_AVX2 static V And(V a, V b) { return _mm_and_si128(a, b); }
-  ZU_TARGET_AVX2 static V Or(V a, V b) { return _mm_or_si128(a, b); }
-  ZU_TARGET_AVX2 static V Add(V a, V b) { return _mm_add_epi16(a, b); }
-  ZU_TARGET_AVX2 static V MulLow(V a, V b) { return _mm_mullo_epi16(a, b); }
-  ZU_TARGET_AVX2 static V MulHigh(V a, V b) { return _mm_mulhi_epu16(a, b); }
-  ZU_TARGET_AVX2 static V MulAddBytes(V a, V b) { return _mm_maddubs_epi16(a, b); }
-  template <int kShift>
-  ZU_TARGET_AVX2 static V ShiftRight(V a) {
-    return _mm_srli_epi16(a, kShift);
+  ZU_TARGET_AVX2 static __m256i Load(const uint8_t* p) {
+    return _mm256_inserti128_si256(_mm256_setzero_si256(), simd::Load128(p), 0);
   }
-  template <int kShift>
-  ZU_TARGET_AVX2 static V ShiftLeft(V a) {
-    return _mm_slli_epi16(a, kShift);
+  ZU_TARGET_AVX2 static void Store(uint8_t* p, __m256i v) {
+    simd::Store128(p, _mm256_castsi256_si128(v));
   }
 };
 
-template <typename W, int kGreenShift>
-ZU_TARGET_AVX2 inline typename W::V WeightedSum(typename W::V w, const HalfWordConstants& k) {
-  const auto redBlue = W::MulAddBytes(W::And(w, W::Of(k.redBlueMask)), W::Of(k.redBlueWeights));
-  const auto green = W::And(W::template ShiftRight<kGreenShift>(w), W::Of(k.greenMask));
-  return W::Add(redBlue, W::MulLow(green, W::Of(k.greenWeight)));
+template <int kGreenShift>
+ZU_TARGET_AVX2 inline __m256i WeightedSum(__m256i w, const HalfWordConstants& k) {
+  const __m256i redBlue =
+      _mm256_maddubs_epi16(_mm256_and_si256(w, k.redBlueMask), k.redBlueWeights);
+  const __m256i green = _mm256_and_si256(_mm256_srli_epi16(w, kGreenShift), k.greenMask);
+  return _mm256_add_epi16(redBlue, _mm256_mullo_epi16(green, k.greenWeight));
 }
 
-template <typename W>
-ZU_TARGET_AVX2 inline typename W::V PackHalfWord(typename W::V red, typename W::V other,
-                                                 const HalfWordConstants& k) {
-  const auto r = W::template ShiftLeft<2>(W::And(red, W::Of(k.redBits)));
-  const auto gb = W::MulHigh(W::And(other, W::Of(k.otherBits)), W::Of(k.place));
-  return W::Or(r, gb);
+ZU_TARGET_AVX2 inline __m256i PackHalfWord(__m256i red, __m256i other, const HalfWordConstants& k) {
+  const __m256i r = _mm256_slli_epi16(_mm256_and_si256(red, k.redBits), 2);
+  const __m256i gb = _mm256_mulhi_epu16(_mm256_and_si256(other, k.otherBits), k.place);
+  return _mm256_or_si256(r, gb);
 }
 
 // Whole blocks of W::kPixels pixels; returns the pixels done.
@@ -132,10 +103,10 @@ ZU_TARGET_AVX2 size_t HalfWordRows(uint8_t* first, const uint8_t* second, size_t
   constexpr int kGreenShift = kFifteen ? k555.greenShift : k565.greenShift;
   size_t x = 0;
   for (; x + W::kPixels <= width; x += W::kPixels) {
-    const auto f = WeightedSum<W, kGreenShift>(W::Load(first + 2 * x), k);
-    const auto s = WeightedSum<W, kGreenShift>(W::Load(second + 2 * x), k);
-    const auto red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
-    W::Store(first + 2 * x, PackHalfWord<W>(red, other, k));
+    const __m256i f = WeightedSum<kGreenShift>(W::Load(first + 2 * x), k);
+    const __m256i s = WeightedSum<kGreenShift>(W::Load(second + 2 * x), k);
+    const __m256i red = kRedFromFirst ? f : s, other = kRedFromFirst ? s : f;
+    W::Store(first + 2 * x, PackHalfWord(red, other, k));
   }
   return x;
 }
