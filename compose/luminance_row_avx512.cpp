@@ -82,21 +82,38 @@ struct WordBlock {
 
 // Index i of the permute: byte i of table 0 (i < 64) or byte i - 64 of table 1. Table 0 holds
 // the first view's grey values, table 1 the second's; red takes one, the other colour the other.
-ZU_TARGET_AVX512 inline __m512i Indices(const uint8_t (&idx)[64]) {
-  return _mm512_loadu_si512(idx);
+// The tables are made at compile time: a row is often short, and made per call they cost more
+// than a 1920-pixel row's blocks.
+struct ByteIndices {
+  uint8_t at[64];
+};
+
+// 32 bits, by option (bit 0 red from the first view, bit 1 green, bit 2 blue).
+struct WordSpreads {
+  ByteIndices byOption[8];
+  constexpr WordSpreads() : byOption{} {
+    for (int option = 0; option < 8; ++option) {
+      const int redTable = (option & 1) != 0 ? 0 : 64, otherTable = 64 - redTable;
+      for (int i = 0; i < 16; ++i) {
+        const int grey = 4 * i, zero = 4 * i + 1;
+        uint8_t* lane = byOption[option].at + 4 * i;
+        lane[0] = static_cast<uint8_t>((option & 4) != 0 ? otherTable + grey : zero);
+        lane[1] = static_cast<uint8_t>((option & 2) != 0 ? otherTable + grey : zero);
+        lane[2] = static_cast<uint8_t>(redTable + grey);
+        lane[3] = static_cast<uint8_t>(zero);  // replaced by the pixel's own byte
+      }
+    }
+  }
+};
+inline constexpr WordSpreads kWordSpreads;
+
+ZU_TARGET_AVX512 inline __m512i Indices(const ByteIndices& idx) {
+  return _mm512_loadu_si512(idx.at);
 }
 
 ZU_TARGET_AVX512 inline WordBlock WordBlockFor(LuminanceChannels c) {
-  const int redTable = c.redFromFirst ? 0 : 64, otherTable = 64 - redTable;
-  uint8_t idx[64];
-  for (int i = 0; i < 16; ++i) {
-    const int grey = 4 * i, zero = 4 * i + 1;
-    idx[4 * i + 0] = static_cast<uint8_t>(c.blue ? otherTable + grey : zero);
-    idx[4 * i + 1] = static_cast<uint8_t>(c.green ? otherTable + grey : zero);
-    idx[4 * i + 2] = static_cast<uint8_t>(redTable + grey);
-    idx[4 * i + 3] = static_cast<uint8_t>(zero);  // replaced by the pixel's own byte
-  }
-  return {Indices(idx)};
+  const int option = (c.redFromFirst ? 1 : 0) | (c.green ? 2 : 0) | (c.blue ? 4 : 0);
+  return {Indices(kWordSpreads.byOption[option])};
 }
 
 // 24 bits, 64 pixels (192 bytes) a block. Per view: four byte permutes put 16 pixels each into
@@ -134,30 +151,45 @@ struct ByteBlock {
 // 4 (p / 16) + p % 4.
 constexpr int PackedPosition(int p) { return 16 * ((p % 16) / 4) + 4 * (p / 16) + p % 4; }
 
-ZU_TARGET_AVX512 inline ByteBlock ByteBlockFor(LuminanceChannels c) {
-  ByteBlock b{};
-  uint8_t gather[64], gatherLast[64];
-  for (int i = 0; i < 16; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      const int from = 3 * i + (j < 3 ? j : 0);  // the fourth byte is weighed 0
-      gather[4 * i + j] = static_cast<uint8_t>(from);
-      gatherLast[4 * i + j] = static_cast<uint8_t>(from + 16);
+// The gathers, and for red from the first view (0) or the second (1) the output vectors'
+// indices and their bytes of each channel.
+struct ByteTables {
+  ByteIndices gather, gatherLast;
+  ByteIndices spread[2][3];
+  uint64_t channelBytes[3][3];  // [vector][0 blue, 1 green, 2 red]
+  constexpr ByteTables() : gather{}, gatherLast{}, spread{}, channelBytes{} {
+    for (int i = 0; i < 16; ++i) {
+      for (int j = 0; j < 4; ++j) {
+        const int from = 3 * i + (j < 3 ? j : 0);  // the fourth byte is weighed 0
+        gather.at[4 * i + j] = static_cast<uint8_t>(from);
+        gatherLast.at[4 * i + j] = static_cast<uint8_t>(from + 16);
+      }
+    }
+    for (int k = 0; k < 3; ++k) {
+      for (int j = 0; j < 64; ++j) {
+        const int byte = 64 * k + j, channel = byte % 3;
+        const int at = PackedPosition(byte / 3);
+        for (int redSecond = 0; redSecond < 2; ++redSecond) {
+          const int redTable = redSecond != 0 ? 64 : 0, otherTable = 64 - redTable;
+          spread[redSecond][k].at[j] =
+              static_cast<uint8_t>(channel == 2 ? redTable + at : otherTable + at);
+        }
+        channelBytes[k][channel] |= uint64_t{1} << j;
+      }
     }
   }
-  b.gather = Indices(gather);
-  b.gatherLast = Indices(gatherLast);
-  const int redTable = c.redFromFirst ? 0 : 64, otherTable = 64 - redTable;
+};
+inline constexpr ByteTables kByteTables;
+
+ZU_TARGET_AVX512 inline ByteBlock ByteBlockFor(LuminanceChannels c) {
+  const ByteTables& t = kByteTables;
+  ByteBlock b{};
+  b.gather = Indices(t.gather);
+  b.gatherLast = Indices(t.gatherLast);
   for (int k = 0; k < 3; ++k) {
-    uint8_t idx[64];
-    uint64_t on = 0;
-    for (int j = 0; j < 64; ++j) {
-      const int byte = 64 * k + j, channel = byte % 3;  // 0 blue, 1 green, 2 red
-      const int at = PackedPosition(byte / 3);
-      idx[j] = static_cast<uint8_t>(channel == 2 ? redTable + at : otherTable + at);
-      const bool enabled = channel == 2 || (channel == 0 ? c.blue : c.green);
-      if (enabled) on |= uint64_t{1} << j;
-    }
-    b.spread[k] = Indices(idx);
+    b.spread[k] = Indices(t.spread[c.redFromFirst ? 0 : 1][k]);
+    const uint64_t on = t.channelBytes[k][2] | (c.green ? t.channelBytes[k][1] : 0) |
+                        (c.blue ? t.channelBytes[k][0] : 0);
     b.on[k] = static_cast<__mmask64>(on);
   }
   return b;
