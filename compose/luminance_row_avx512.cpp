@@ -46,13 +46,20 @@ struct HalfWordBlock {
   }
 };
 
+// Hides the green weight from the optimizer, which would otherwise turn its multiply into
+// seven shifts, adds and subtracts (26 instead of 16 vector instructions per 32 pixels).
+ZU_TARGET_AVX512 inline __m512i Opaque(__m512i v) {
+  __asm__("" : "+v"(v));
+  return v;
+}
+
 template <bool kRedFromFirst, int kGreenShift>
 ZU_TARGET_AVX512 HalfWordBlock<kRedFromFirst, kGreenShift> HalfWordBlockFor(const HalfWordForm& f,
                                                                             LuminanceChannels c) {
   return {Halves(f.redBlueMask),
           Halves(f.redBlueWeights),
           Halves(f.greenMask),
-          Halves(f.greenWeight),
+          Opaque(Halves(f.greenWeight)),
           Halves(f.redBits << 2),
           Halves(f.otherBits),
           Halves((c.green ? f.greenPlace : 0) | (c.blue ? f.bluePlace : 0))};
