@@ -378,14 +378,16 @@ TEST_F(ChannelMaskTest, HeldBufferReplacedForAHugeRectangleIsLeftAbsent) {
     for (int i = 0; i < 64; ++i) pixels[i] = static_cast<uint8_t>(i * 37 + 1);
     const Rectangle small{0, 0, 3, 1}, huge{0, 0, 0x7FFFFFFF, 1};
     ASSERT_EQ(ComposeChannelMask(SlotTable[0].staging, {pixels, 64, small},
-                                 {pixels + 32, 64, small}, 32, {0}),
+                                 {pixels + 32, 64, small}, AreaOf(small, small), 32, {0}),
               RESULT_OK);
     ASSERT_EQ(LiveBlockCount(), 2u);
     uint8_t before[64];
     std::copy(pixels, pixels + 64, before);
-    EXPECT_EQ(ComposeChannelMask(SlotTable[0].staging, {pixels, 64, firstIsHuge ? huge : small},
-                                 {pixels + 32, 64, firstIsHuge ? small : huge}, 32, {0}),
-              RESULT_OUT_OF_MEMORY);
+    const Rectangle firstRect = firstIsHuge ? huge : small, secondRect = firstIsHuge ? small : huge;
+    EXPECT_EQ(
+        ComposeChannelMask(SlotTable[0].staging, {pixels, 64, firstRect},
+                           {pixels + 32, 64, secondRect}, AreaOf(firstRect, secondRect), 32, {0}),
+        RESULT_OUT_OF_MEMORY);
     EXPECT_EQ(LiveBlockCount(), 0u);
     EXPECT_EQ(SlotTable[0].staging.first.block, nullptr);
     EXPECT_EQ(SlotTable[0].staging.second.block, nullptr);
