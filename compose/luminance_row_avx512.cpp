@@ -74,7 +74,7 @@ ZU_TARGET_AVX512 inline __m512i GreySums(__m512i bgrx) {
 
 // 32 bits, 16 pixels a vector. The grey values (byte 0 of each lane, bytes 1-3 zero) of both
 // views go to their channels in one two-table byte permute (a disabled channel takes a zero
-// byte), and the fourth byte comes back from the pixel by a masked blend.
+// byte), and the fourth byte comes back from the pixel by a bitwise select.
 struct WordBlock {
   __m512i spread;  // the permute's indices: red from table 0, the other colour from table 1
   template <typename Io>
@@ -83,7 +83,9 @@ struct WordBlock {
     const __m512i f = _mm512_srli_epi32(GreySums(a), 6);
     const __m512i s = _mm512_srli_epi32(GreySums(io.Load(second, 0)), 6);
     const __m512i rgb = _mm512_permutex2var_epi8(f, spread, s);
-    io.Store(first, 0, _mm512_mask_blend_epi8(0x8888888888888888ull, rgb, a));
+    // Bitwise select by a vector rather than a byte blend by an opmask: in 32-bit code the 64-bit
+    // opmask constant is stored in two halves and reloaded whole, which stalls every block.
+    io.Store(first, 0, _mm512_ternarylogic_epi32(rgb, a, _mm512_set1_epi32(~0x00FFFFFF), 0xD8));
   }
 };
 

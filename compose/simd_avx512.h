@@ -2,6 +2,14 @@
 // For the AVX-512 row-kernel files only: 64-byte loads and stores, whole or under a byte mask,
 // and the row walk that ends a row with a masked block instead of a scalar tail. Each function
 // carries its instruction set, like the kernels do (see simd_support.h).
+//
+// The kernels use 512-bit vectors. Measured on the Zen 5 development machine, every instruction
+// they use runs at the same rate on ZMM as on YMM registers (vpaddw 2 a cycle; vpermb,
+// vpermt2b, vpshufb, vpdpbusd, vpackusdw, vpmaddubsw, vpmullw 1 a cycle at both widths), so the
+// 512-bit form needs half the instructions of a 256-bit EVEX form for the same pixels. Zen 4
+// splits 512-bit operations in two: there the 512-bit form costs what a 256-bit one would, and
+// still saves the loop's other instructions. Intel parts that lower their clock for heavy 512-bit
+// work were not measured; these loops are mostly shuffles, adds and one multiply per vector.
 #include <immintrin.h>
 
 #include "compose/simd_support.h"
