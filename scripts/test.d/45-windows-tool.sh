@@ -13,11 +13,7 @@ cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C build/native -j "$ZU_JOBS" zuvodize
 exe=$PWD/$win/zuvodize.exe
 linux=$PWD/build/native/tool/zuvodize
-
-fail() {
-  echo "45-windows-tool: $*" >&2
-  exit 1
-}
+source "$ZU_ROOT/scripts/wine-prefix.sh" win32
 
 echo "--- imports of zuvodize.exe"
 imports=$(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
@@ -27,7 +23,6 @@ while read -r dll; do
   grep -qiE "$system" <<<"$dll" || fail "zuvodize.exe imports $dll, which is not a system DLL"
 done <<<"$imports"
 
-source "$ZU_ROOT/scripts/wine-prefix.sh" win32
 wineboot -i >/dev/null 2>&1
 cd "$scratch"
 

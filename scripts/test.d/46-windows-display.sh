@@ -25,10 +25,6 @@ for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$scratch/display")"
 wineboot -i >/dev/null 2>&1
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 # expect FILE TEXT: the output holds the line (a fixed string).
 expect() { grep -qF -- "$2" "$1" || fail "$1 lacks: $2"; }
 

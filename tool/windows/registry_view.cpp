@@ -90,7 +90,30 @@ class FaultyRegistryView : public SystemRegistryView {
   uint32_t changes_ = 0;
 };
 
+// The view as settings/setting_lookup.h reads a registry.
+struct LookUpThrough {
+  using Key = HKEY;
+  RegistryView& view;
+
+  int32_t OpenKeyForReading(const char* path, Key* key) { return view.OpenForReading(path, key); }
+  int32_t EnumValue(Key key, uint32_t index, char* name, uint32_t* nameCapacity, uint32_t* type,
+                    uint8_t* data, uint32_t* dataCapacity) {
+    DWORD nameLength = *nameCapacity, dataLength = *dataCapacity;
+    const LONG result = view.EnumValue(key, index, name, &nameLength, data, &dataLength);
+    *nameCapacity = nameLength;
+    *dataCapacity = dataLength;
+    *type = 0;
+    return result;
+  }
+  void CloseKey(Key key) { view.Close(key); }
+};
+
 }  // namespace
+
+SlotValues DriverReadsSlot(RegistryView& registry, uint32_t slot) {
+  LookUpThrough lookUp{registry};
+  return LookUpSlotValues(lookUp, slot);
+}
 
 std::unique_ptr<RegistryView> MakeSystemRegistryView() {
   return std::make_unique<SystemRegistryView>();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/setting_lookup.h"
+
 namespace zu::tool {
 
 struct RegistryValue {
@@ -44,6 +46,9 @@ std::unique_ptr<RegistryView> MakeSystemRegistryView();
 // ERROR_ACCESS_DENIED to every open for writing; "fail-change-N" (N from 1) fails the Nth set
 // or delete of a value with ERROR_ACCESS_DENIED. Null for any other name.
 std::unique_ptr<RegistryView> MakeFaultyRegistryView(const std::string& fault);
+
+// The slot's values as the driver reads them, by the driver's own lookup over this view.
+SlotValues DriverReadsSlot(RegistryView& registry, uint32_t slot);
 
 // "HKEY_LOCAL_MACHINE\<path>" for messages.
 std::string LocalMachineName(const std::string& path);

@@ -120,7 +120,7 @@ int RunSettings(const std::vector<std::string>& args) {
   }
   PrintSettingsHeading(stdout);
   for (uint32_t s = 0; s < kSlotCount; ++s) {
-    if (!oneSlot || s == slot) PrintSlotState(ReadSlotState(*registry, s), stdout);
+    if (!oneSlot || s == slot) PrintInstalledSlot(ReadInstalledSlot(*registry, s), stdout);
   }
   return kExitOk;
 }
