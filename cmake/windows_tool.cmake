@@ -7,14 +7,10 @@ include(tool/sources.cmake)
 
 # check/show/settings helpers: add your .cpp files here
 set(ZU_WINDOWS_TOOL_SOURCES
-  tool/windows/anaglyph_model.cpp
   tool/windows/check_case.cpp
   tool/windows/check_command.cpp
   tool/windows/check_settings.cpp
-  tool/windows/dd_driver.cpp
-  tool/windows/dd_guids.cpp
-  tool/windows/dd_surfaces.cpp
-  tool/windows/import_patch.cpp
+  tool/windows/driver_text.cpp
   tool/windows/pattern_views.cpp
   tool/windows/registry_view.cpp
   tool/windows/settings_command.cpp
@@ -45,6 +41,6 @@ target_include_directories(zuvodize SYSTEM PRIVATE ${ZU_STB_INCLUDE_DIR})
 target_compile_definitions(zuvodize PRIVATE ZU_PORTABLE_PLATFORM)
 target_link_options(zuvodize PRIVATE -static -static-libgcc -static-libstdc++
                     $<$<CONFIG:Release,MinSizeRel>:-s>)
-target_link_libraries(zuvodize PRIVATE ddraw advapi32 version)
+target_link_libraries(zuvodize PRIVATE zu_windows_host ddraw advapi32 version)
 
 install(TARGETS zuvodize RUNTIME DESTINATION . COMPONENT driver)

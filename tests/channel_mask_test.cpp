@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "model/pixel_model.h"
 #include "test_support.h"
 #include "tests/support/frame_model.h"
-#include "tests/support/pixel_model.h"
 
 namespace zu::testing {
 namespace {

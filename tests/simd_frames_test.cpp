@@ -14,11 +14,11 @@
 #include "compose/cpu_level.h"
 #include "compose/luminance.h"
 #include "driver/hooks.h"
+#include "model/pixel_model.h"
 #include "row_kernel_variants.h"
 #include "test_support.h"
 #include "tests/support/cpu_level_environment.h"
 #include "tests/support/frame_model.h"
-#include "tests/support/pixel_model.h"
 
 namespace zu::testing {
 namespace {

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "host/windows/hook_call.h"
 #include "tests/wine/check.h"
 #include "tests/wine/dd_surface.h"
 #include "tests/wine/debug_capture.h"
-#include "tests/wine/hook_call.h"
 #include "tests/wine/slot_registry.h"
 #include "tests/wine/test_groups.h"
 

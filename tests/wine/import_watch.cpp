@@ -2,8 +2,8 @@
 
 #include <set>
 
+#include "host/windows/import_patch.h"
 #include "tests/wine/check.h"
-#include "tool/windows/import_patch.h"
 
 namespace wine_tests {
 
@@ -87,7 +87,7 @@ bool WatchDriverImports(HMODULE driver) {
        reinterpret_cast<void**>(&realRegCloseKey)},
   };
   for (const Replacement& r : table) {
-    *r.real = zu::tool::ReplaceImport(driver, r.dll, r.function, r.watcher);
+    *r.real = zu::host::ReplaceImport(driver, r.dll, r.function, r.watcher);
   }
   bool all = true;
   for (const Replacement& r : table) {

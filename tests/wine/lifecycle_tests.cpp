@@ -3,9 +3,9 @@
 // the frames.
 #include <windows.h>
 
+#include "host/windows/hook_call.h"
 #include "tests/wine/check.h"
 #include "tests/wine/frame_check.h"
-#include "tests/wine/hook_call.h"
 #include "tests/wine/import_watch.h"
 #include "tests/wine/slot_registry.h"
 #include "tests/wine/test_groups.h"

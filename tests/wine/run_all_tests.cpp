@@ -33,7 +33,7 @@ void CheckAllBlocksReturned(DriverDll& driver) {
         "after de-initialising every slot: %u blocks not freed, %u frees of unknown blocks",
         static_cast<unsigned>(LiveDriverBlocks()), static_cast<unsigned>(StrayFrees()));
   for (uint32_t slot = 0; slot < 4; ++slot) DeleteSlotKey(slot);
-  Check(FreeLibrary(driver.module()) != FALSE, "FreeLibrary failed");
+  Check(driver.Unload(), "FreeLibrary failed");
 }
 
 }  // namespace
@@ -51,12 +51,12 @@ int RunAllTests(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IONBF, 0);
 
   BeginGroup("loading");
-  DriverDll driver;
-  if (!driver.Load(dll)) return Summary();
+  DriverDll driver(kHostValue);
+  if (!LoadDriver(driver, dll)) return Summary();
   RunExportTableTests(driver);
   if (!WatchDriverImports(driver.module())) return Summary();
   InstallDebugCapture();
-  IDirectDraw* dd = OpenDirectDraw();
+  IDirectDraw7* dd = OpenDirectDraw();
   if (dd == nullptr) return Summary();
 
   TestContext context{driver, dd, seed};

@@ -16,9 +16,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zu_slot_probe DLL SLOT\n");
     return 2;
   }
-  DriverDll driver;
-  IDirectDraw* dd = OpenDirectDraw();
-  if (!driver.Load(argv[1]) || dd == nullptr) return 1;
+  DriverDll driver(kHostValue);
+  IDirectDraw7* dd = OpenDirectDraw();
+  if (!LoadDriver(driver, argv[1]) || dd == nullptr) return 1;
   DdSurface first(dd, 1, 1, 32), second(dd, 1, 1, 32);
   // Red, green and blue all differ between the views and from each other.
   if (!first.ok() || !second.ok() || !first.FillPixel(0x00C08040) || !second.FillPixel(0x00206090))

@@ -10,7 +10,7 @@ namespace wine_tests {
 
 struct TestContext {
   DriverDll& driver;
-  IDirectDraw* dd;
+  IDirectDraw7* dd;
   uint32_t seed;  // base of every random fill; printed, and settable with --seed=N
 };
 

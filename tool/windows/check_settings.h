@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "tool/windows/anaglyph_model.h"
-#include "tool/windows/dd_driver.h"
+#include "tool/settings.h"
+#include "tool/windows/host_library.h"
 
 namespace zu::tool {
 

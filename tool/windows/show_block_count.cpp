@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "tool/windows/import_patch.h"
+#include "tool/windows/host_library.h"
 
 namespace zu::tool {
 

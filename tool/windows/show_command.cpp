@@ -6,7 +6,7 @@
 #include "tool/codec.h"
 #include "tool/commands.h"
 #include "tool/file_io.h"
-#include "tool/windows/dd_driver.h"
+#include "tool/windows/host_library.h"
 #include "tool/windows/show_loop.h"
 #include "tool/windows/windows_commands.h"
 
@@ -94,7 +94,7 @@ int RunShow(const std::vector<std::string>& args) {
       return Fail(error, kExitBadInput);
     }
   }
-  DriverLibrary driver;
+  DriverLibrary driver(kHostValue);
   const std::string path = ProgramFolder() + "ZUVODIZE_ZU.dll";
   if (!driver.Load(path, &error)) return Fail(error, kExitBadInput);
   if (!driver.HasFrameHooks()) return Fail(path + " lacks the frame and slot hooks", 1);

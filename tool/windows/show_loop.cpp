@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tool/commands.h"
-#include "tool/windows/dd_surfaces.h"
+#include "tool/windows/host_library.h"
 #include "tool/windows/pattern_views.h"
 #include "tool/windows/show_block_count.h"
 #include "tool/windows/show_presenter.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "tool/image.h"
-#include "tool/windows/dd_driver.h"
+#include "tool/windows/host_library.h"
 
 namespace zu::tool {
 
