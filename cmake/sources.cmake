@@ -48,6 +48,10 @@ set(ZU_TEST_PLATFORM_SOURCES
   tests/support/test_surface.cpp
 )
 
+# Memory surfaces between guard bands, with random fills and snapshots, for the tests, the
+# fuzzers and the benchmark.
+set(ZU_GUARDED_SURFACE_SOURCES tests/support/guarded_surface.cpp)
+
 # The independent pixel and frame model (model/) that the tests, the fuzzers, the Wine tests and
 # zuvodize.exe's check compare the driver's bytes with, and its use on memory surfaces.
 set(ZU_MODEL_SOURCES model/frame_model.cpp)

@@ -5,8 +5,10 @@ cd "$ZU_ROOT"
 build=build/win32
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C "$build" -j "$ZU_JOBS" ZUVODIZE_ZU zuvodize zu_slot_probe package >/dev/null
+ninja -C "$build" -j "$ZU_JOBS" ZUVODIZE_ZU zuvodize zuvodize_testing zu_slot_probe package >/dev/null
 exe=$(pwd)/$build/zuvodize.exe
+# The test build of the program, which alone has --registry-fault (a registry that fails).
+testing_exe=$(pwd)/$build/zuvodize_testing.exe
 probe=$(pwd)/$build/zu_slot_probe.exe
 dll=$(pwd)/$build/ZUVODIZE_ZU.dll
 
@@ -16,10 +18,13 @@ reg64() { /usr/lib/wine/wine64 reg "$@" 2>/dev/null | tr -d '\r'; }
 key='HKLM\SOFTWARE\ZRV\MORVANE\PELIX'
 reg64 add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d no3d /f >/dev/null
 
-# Runs the tool; its status, stdout and stderr land in $status, $scratch/out and $scratch/err.
+# Runs the tool (the test build for --registry-fault); its status, stdout and stderr land in
+# $status, $scratch/out and $scratch/err.
 tool() {
+  local program=$exe
+  case " $* " in *" --registry-fault "*) program=$testing_exe ;; esac
   set +e
-  wine "$exe" "$@" >"$scratch/out" 2>"$scratch/err"
+  wine "$program" "$@" >"$scratch/out" 2>"$scratch/err"
   status=$?
   set -e
   sed -i 's/\r$//' "$scratch/out" "$scratch/err"

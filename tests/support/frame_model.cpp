@@ -13,7 +13,8 @@ ModelView ModelViewOf(platform::MemorySurface& surface, std::vector<uint8_t>& co
 std::vector<uint8_t> ModelFirstSurface(platform::MemorySurface& first, const Rectangle& firstRect,
                                        platform::MemorySurface& second, const Rectangle& secondRect,
                                        uint32_t code, const ModelSettings& settings) {
-  std::vector<uint8_t> firstCopy = first.Snapshot(), secondCopy = second.Snapshot();
+  std::vector<uint8_t> firstCopy(first.memory(), first.memory() + first.memorySize());
+  std::vector<uint8_t> secondCopy(second.memory(), second.memory() + second.memorySize());
   ModelCompose(ModelViewOf(first, firstCopy, firstRect),
                ModelViewOf(second, &first == &second ? firstCopy : secondCopy, secondRect), code,
                settings);

@@ -1,7 +1,8 @@
 #pragma once
-// The registry calls of 'zuvodize settings', behind a seam so that its tests can make them
-// fail. Every key is opened in the 32-bit view of HKEY_LOCAL_MACHINE (KEY_WOW64_32KEY): the
-// view that the 32-bit driver reads on 64-bit Windows. Results are Windows error codes.
+// The registry calls of 'zuvodize settings', behind a seam so that the test build of the
+// program can make them fail. Every key is opened in the 32-bit view of HKEY_LOCAL_MACHINE
+// (KEY_WOW64_32KEY): the view that the 32-bit driver reads on 64-bit Windows. Results are Windows
+// error codes.
 #include <windows.h>
 
 #include <cstdint>
@@ -40,12 +41,22 @@ class RegistryView {
 };
 
 // The machine's registry.
-std::unique_ptr<RegistryView> MakeSystemRegistryView();
+class SystemRegistryView : public RegistryView {
+ public:
+  LONG OpenForReading(const std::string& path, HKEY* key) override;
+  LONG CreateForWriting(const std::string& path, HKEY* key, bool* created) override;
+  LONG OpenForWriting(const std::string& path, HKEY* key) override;
+  LONG EnumValue(HKEY key, DWORD index, char* name, DWORD* nameLength, BYTE* data,
+                 DWORD* dataLength) override;
+  LONG QueryType(HKEY key, const char* name, DWORD* type, DWORD* size) override;
+  LONG QueryValue(HKEY key, const char* name, RegistryValue* value) override;
+  LONG SetValue(HKEY key, const char* name, const RegistryValue& value) override;
+  LONG DeleteValue(HKEY key, const char* name) override;
+  LONG DeleteKey(const std::string& path) override;
+  void Close(HKEY key) override;
+};
 
-// The machine's registry with one fault, for the tool's tests: "deny-open" answers
-// ERROR_ACCESS_DENIED to every open for writing; "fail-change-N" (N from 1) fails the Nth set
-// or delete of a value with ERROR_ACCESS_DENIED. Null for any other name.
-std::unique_ptr<RegistryView> MakeFaultyRegistryView(const std::string& fault);
+std::unique_ptr<RegistryView> MakeSystemRegistryView();
 
 // The slot's values as the driver reads them, by the driver's own lookup over this view.
 SlotValues DriverReadsSlot(RegistryView& registry, uint32_t slot);

@@ -1,4 +1,4 @@
-#include "tool/windows/show_block_count.h"
+#include "tests/tool_windows/driver_block_count.h"
 
 #include <set>
 
