@@ -18,6 +18,9 @@ target_link_libraries(zu_windows_host PUBLIC ddraw)
 include(cmake/windows_tool.cmake)
 if(ZU_BUILD_TESTS)
   enable_testing()
+  find_program(ZU_WINE wine)
+  # In this order CTest runs the DLL's tests first; the other way round each took ten times as
+  # long under CTest in a fresh prefix (Wine keeping the output pipe open after the exit).
   add_subdirectory(tests/wine)
   add_subdirectory(tests/wine_kernels)
 endif()

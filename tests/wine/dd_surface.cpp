@@ -1,8 +1,8 @@
 #include "tests/wine/dd_surface.h"
 
-#include <random>
+#include <gtest/gtest.h>
 
-#include "tests/wine/check.h"
+#include <random>
 
 namespace wine_tests {
 
@@ -11,8 +11,9 @@ using zu::host::SurfaceLock;
 IDirectDraw7* OpenDirectDraw() {
   IDirectDraw7* dd = nullptr;
   const HRESULT opened = zu::host::OpenDirectDraw7(nullptr, DDSCL_NORMAL, &dd);
-  if (!Setup(opened == DD_OK, "DirectDraw 7 at DDSCL_NORMAL without a window: %s",
-             zu::host::DescribeHresult(opened).c_str())) {
+  if (opened != DD_OK) {
+    ADD_FAILURE() << "DirectDraw 7 at DDSCL_NORMAL without a window: "
+                  << zu::host::DescribeHresult(opened);
     return nullptr;
   }
   return dd;
@@ -20,13 +21,13 @@ IDirectDraw7* OpenDirectDraw() {
 
 DdSurface::DdSurface(IDirectDraw7* dd, uint32_t width, uint32_t height, uint32_t code)
     : Surface(dd, zu::host::MemoryKind::kSystem, width, height, code) {
-  if (!Setup(ok(), "CreateSurface %ux%u at %u bits answered %s", width, height, code,
-             zu::host::DescribeHresult(created()).c_str())) {
+  if (!ok()) {
+    ADD_FAILURE() << "CreateSurface " << width << "x" << height << " at " << code
+                  << " bits answered " << zu::host::DescribeHresult(created());
     return;
   }
-  Setup(pitch() >= static_cast<int32_t>(width * bytesPerPixel()),
-        "surface %ux%u at %u bits describes its pitch as %ld", width, height, code,
-        static_cast<long>(pitch()));
+  EXPECT_GE(pitch(), static_cast<int32_t>(width * bytesPerPixel()))
+      << "surface " << width << "x" << height << " at " << code << " bits: its pitch";
 }
 
 bool DdSurface::FillRandom(uint32_t seed) {

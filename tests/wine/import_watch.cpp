@@ -1,9 +1,10 @@
 #include "tests/wine/import_watch.h"
 
+#include <gtest/gtest.h>
+
 #include <set>
 
 #include "host/windows/import_patch.h"
-#include "tests/wine/check.h"
 
 namespace wine_tests {
 
@@ -91,7 +92,9 @@ bool WatchDriverImports(HMODULE driver) {
   }
   bool all = true;
   for (const Replacement& r : table) {
-    all &= Check(*r.real != nullptr, "the driver imports %s from %s by name", r.function, r.dll);
+    EXPECT_NE(*r.real, nullptr) << "the driver imports " << r.function << " from " << r.dll
+                                << " by name";
+    all &= *r.real != nullptr;
   }
   return all;
 }
