@@ -28,8 +28,7 @@ set(ZU_WINDOWS_TOOL_SOURCES
   tool/windows/show_views.cpp
 )
 
-find_path(ZU_STB_INCLUDE_DIR stb_image_write.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH
-          REQUIRED)
+include(cmake/windows_codec_libs.cmake)
 
 add_executable(zuvodize
   ${ZU_TOOL_SOURCES}
@@ -37,14 +36,12 @@ add_executable(zuvodize
   ${ZU_PORTABLE_PLATFORM_SOURCES}
   ${ZU_WINDOWS_TOOL_SOURCES}
   tool/main.cpp
-  tool/windows/codec_stb.cpp
 )
 target_include_directories(zuvodize PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
                                             ${CMAKE_BINARY_DIR}/generated)
-target_include_directories(zuvodize SYSTEM PRIVATE ${ZU_STB_INCLUDE_DIR})
 target_compile_definitions(zuvodize PRIVATE ZU_PORTABLE_PLATFORM)
 target_link_options(zuvodize PRIVATE -static -static-libgcc -static-libstdc++
                     $<$<CONFIG:Release,MinSizeRel>:-s>)
-target_link_libraries(zuvodize PRIVATE ddraw advapi32 version)
+target_link_libraries(zuvodize PRIVATE zu_codec_libs ddraw advapi32 version)
 
 install(TARGETS zuvodize RUNTIME DESTINATION . COMPONENT driver)
