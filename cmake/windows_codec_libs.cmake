@@ -3,7 +3,8 @@
 # from Debian's own source packages of the versions that libpng-dev and libjpeg62-turbo-dev have
 # here (cmake/fetch_debian_source.sh, at configure time). Both live in the build folder, so a
 # clean build fetches and compiles them once. Defines zu_codec_libs and, for INSTALL.txt,
-# ZU_LIBPNG_VERSION, ZU_LIBJPEG_TURBO_VERSION and ZU_ZLIB_VERSION (Debian's versions).
+# ZU_LIBPNG_VERSION, ZU_LIBJPEG_TURBO_VERSION and ZU_ZLIB_VERSION (Debian's versions) and the
+# upstream releases in ZU_LIBPNG_UPSTREAM, ...
 include(ExternalProject)
 
 set(zu_codec_dir ${CMAKE_BINARY_DIR}/codec-libs)
@@ -27,6 +28,9 @@ foreach(library libpng libjpeg_turbo)
 endforeach()
 execute_process(COMMAND dpkg-query -W -f=\${Version} libz-mingw-w64-dev
                 OUTPUT_VARIABLE ZU_ZLIB_VERSION COMMAND_ERROR_IS_FATAL ANY)
+foreach(library LIBPNG LIBJPEG_TURBO ZLIB)
+  string(REGEX REPLACE "^([0-9]+:)?([0-9.]+).*" "\\2" ZU_${library}_UPSTREAM ${ZU_${library}_VERSION})
+endforeach()
 find_library(ZU_MINGW_ZLIB libz.a REQUIRED)
 find_path(ZU_MINGW_ZLIB_INCLUDE_DIR zlib.h REQUIRED)
 message(STATUS "zuvodize.exe links libpng ${ZU_LIBPNG_VERSION}, libjpeg-turbo "
@@ -66,3 +70,14 @@ target_link_libraries(zu_codec_libs INTERFACE
   ${zu_codec_dir}/libpng-build/libpng16.a ${zu_codec_dir}/libjpeg-turbo-build/libjpeg.a
   ${ZU_MINGW_ZLIB})
 add_dependencies(zu_codec_libs zu_libjpeg_turbo_build zu_libpng_build)
+
+# The libraries' licences beside the programs in the package (libjpeg-turbo's asks for its IJG
+# README; INSTALL.txt says that the program is based in part on the IJG's work).
+install(FILES ${zu_codec_dir}/libpng1.6/LICENSE DESTINATION licences COMPONENT driver
+        RENAME libpng.txt)
+install(FILES ${zu_codec_dir}/libjpeg-turbo/LICENSE.md DESTINATION licences COMPONENT driver
+        RENAME libjpeg-turbo.md)
+install(FILES ${zu_codec_dir}/libjpeg-turbo/README.ijg DESTINATION licences COMPONENT driver
+        RENAME libjpeg-turbo-README.ijg)
+install(FILES /usr/share/doc/libz-mingw-w64-dev/copyright DESTINATION licences COMPONENT driver
+        RENAME zlib.txt)

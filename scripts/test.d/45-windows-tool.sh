@@ -39,7 +39,9 @@ done
 linux_png=$(dpkg-query -W -f='${Version}' libpng-dev)
 grep -qF "libpng version ${linux_png%%-*}" <<<"$exe_strings" ||
   fail "zuvodize.exe holds no libpng ${linux_png%%-*}, the Linux build's"
-grep -o 'libpng version [0-9.]*$\|libjpeg-turbo Project\|inflate [0-9.]*' <<<"$exe_strings" | sort -u
+echo "Linux build: libpng-dev $linux_png, libjpeg62-turbo-dev" \
+  "$(dpkg-query -W -f='${Version}' libjpeg62-turbo-dev); zuvodize.exe, from Debian's sources:"
+sed -n 's/^  \(libpng\|libjpeg-turbo\|zlib\) /&/p' "$win/packaging/INSTALL.txt"
 
 source "$ZU_ROOT/scripts/wine-prefix.sh" win32
 wineboot -i >/dev/null 2>&1
