@@ -1,16 +1,20 @@
 # The picture libraries of zuvodize.exe, the same as the Linux tool's and linked in statically:
-# zlib from Debian's libz-mingw-w64-dev, and libpng and libjpeg-turbo built with this toolchain
-# from Debian's own source packages of the versions that libpng-dev and libjpeg62-turbo-dev have
-# here (cmake/fetch_debian_source.sh, at configure time). Both live in the build folder, so a
-# clean build fetches and compiles them once. Defines zu_codec_libs and, for INSTALL.txt,
+# libpng, libjpeg-turbo and zlib built with this toolchain from Debian's own source packages of
+# the versions that libpng-dev, libjpeg62-turbo-dev and zlib1g-dev have here
+# (cmake/fetch_debian_source.sh, at configure time). zlib too comes from the source of the Linux
+# build's: Debian's prebuilt libz-mingw-w64-dev is a package of its own, which the security
+# updates of zlib do not reach. All live in the build folder, so a clean build fetches and
+# compiles them once. Defines zu_codec_libs and, for INSTALL.txt,
 # ZU_LIBPNG_VERSION, ZU_LIBJPEG_TURBO_VERSION and ZU_ZLIB_VERSION (Debian's versions) and the
 # upstream releases in ZU_LIBPNG_UPSTREAM, ...
 include(ExternalProject)
 
 set(zu_codec_dir ${CMAKE_BINARY_DIR}/codec-libs)
-foreach(library libpng libjpeg_turbo)
+foreach(library libpng libjpeg_turbo zlib)
   if(library STREQUAL libpng)
     set(dev_package libpng-dev)
+  elseif(library STREQUAL zlib)
+    set(dev_package zlib1g-dev)
   else()
     set(dev_package libjpeg62-turbo-dev)
   endif()
@@ -26,13 +30,9 @@ foreach(library libpng libjpeg_turbo)
   string(TOUPPER ZU_${library}_VERSION version_variable)
   set(${version_variable} ${version})
 endforeach()
-execute_process(COMMAND dpkg-query -W -f=\${Version} libz-mingw-w64-dev
-                OUTPUT_VARIABLE ZU_ZLIB_VERSION COMMAND_ERROR_IS_FATAL ANY)
 foreach(library LIBPNG LIBJPEG_TURBO ZLIB)
   string(REGEX REPLACE "^([0-9]+:)?([0-9.]+).*" "\\2" ZU_${library}_UPSTREAM ${ZU_${library}_VERSION})
 endforeach()
-find_library(ZU_MINGW_ZLIB libz.a REQUIRED)
-find_path(ZU_MINGW_ZLIB_INCLUDE_DIR zlib.h REQUIRED)
 message(STATUS "zuvodize.exe links libpng ${ZU_LIBPNG_VERSION}, libjpeg-turbo "
                "${ZU_LIBJPEG_TURBO_VERSION} and zlib ${ZU_ZLIB_VERSION}")
 
@@ -52,11 +52,24 @@ ExternalProject_Add(zu_libjpeg_turbo_build
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target jpeg-static
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${zu_codec_dir}/libjpeg-turbo-build/libjpeg.a)
+# zlib's build writes its zconf.h into the build folder (and renames the source's).
+set(zu_zlib ${zu_codec_dir}/zlib-build/libzlibstatic.a)
+set(zu_zlib_include_dirs ${zu_codec_dir}/zlib-build ${zu_codec_dir}/zlib)
+ExternalProject_Add(zu_zlib_build
+  SOURCE_DIR ${zu_codec_dir}/zlib
+  BINARY_DIR ${zu_codec_dir}/zlib-build
+  CMAKE_ARGS ${zu_codec_cmake_args}
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target zlibstatic
+  INSTALL_COMMAND ""
+  BUILD_BYPRODUCTS ${zu_zlib})
+string(REPLACE ";" "|" zu_zlib_include_arg "${zu_zlib_include_dirs}")
 ExternalProject_Add(zu_libpng_build
+  DEPENDS zu_zlib_build
   SOURCE_DIR ${zu_codec_dir}/libpng1.6
   BINARY_DIR ${zu_codec_dir}/libpng-build
+  LIST_SEPARATOR |
   CMAKE_ARGS ${zu_codec_cmake_args} -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
-             -DZLIB_LIBRARY=${ZU_MINGW_ZLIB} -DZLIB_INCLUDE_DIR=${ZU_MINGW_ZLIB_INCLUDE_DIR}
+             -DZLIB_LIBRARY=${zu_zlib} -DZLIB_INCLUDE_DIR=${zu_zlib_include_arg}
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target png_static
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${zu_codec_dir}/libpng-build/libpng16.a)
@@ -64,12 +77,11 @@ ExternalProject_Add(zu_libpng_build
 add_library(zu_codec_libs INTERFACE)
 target_include_directories(zu_codec_libs SYSTEM INTERFACE
   ${zu_codec_dir}/libpng1.6 ${zu_codec_dir}/libpng-build
-  ${zu_codec_dir}/libjpeg-turbo ${zu_codec_dir}/libjpeg-turbo-build
-  ${ZU_MINGW_ZLIB_INCLUDE_DIR})
+  ${zu_codec_dir}/libjpeg-turbo ${zu_codec_dir}/libjpeg-turbo-build ${zu_zlib_include_dirs})
 target_link_libraries(zu_codec_libs INTERFACE
   ${zu_codec_dir}/libpng-build/libpng16.a ${zu_codec_dir}/libjpeg-turbo-build/libjpeg.a
-  ${ZU_MINGW_ZLIB})
-add_dependencies(zu_codec_libs zu_libjpeg_turbo_build zu_libpng_build)
+  ${zu_zlib})
+add_dependencies(zu_codec_libs zu_libjpeg_turbo_build zu_libpng_build zu_zlib_build)
 
 # The libraries' licences beside the programs in the package (libjpeg-turbo's asks for its IJG
 # README; INSTALL.txt says that the program is based in part on the IJG's work).
@@ -79,5 +91,5 @@ install(FILES ${zu_codec_dir}/libjpeg-turbo/LICENSE.md DESTINATION licences COMP
         RENAME libjpeg-turbo.md)
 install(FILES ${zu_codec_dir}/libjpeg-turbo/README.ijg DESTINATION licences COMPONENT driver
         RENAME libjpeg-turbo-README.ijg)
-install(FILES /usr/share/doc/libz-mingw-w64-dev/copyright DESTINATION licences COMPONENT driver
+install(FILES ${zu_codec_dir}/zlib/LICENSE DESTINATION licences COMPONENT driver
         RENAME zlib.txt)

@@ -40,7 +40,8 @@ linux_png=$(dpkg-query -W -f='${Version}' libpng-dev)
 grep -qF "libpng version ${linux_png%%-*}" <<<"$exe_strings" ||
   fail "zuvodize.exe holds no libpng ${linux_png%%-*}, the Linux build's"
 echo "Linux build: libpng-dev $linux_png, libjpeg62-turbo-dev" \
-  "$(dpkg-query -W -f='${Version}' libjpeg62-turbo-dev); zuvodize.exe, from Debian's sources:"
+  "$(dpkg-query -W -f='${Version}' libjpeg62-turbo-dev), zlib1g-dev" \
+  "$(dpkg-query -W -f='${Version}' zlib1g-dev); zuvodize.exe, from Debian's sources:"
 sed -n 's/^  \(libpng\|libjpeg-turbo\|zlib\) /&/p' "$win/packaging/INSTALL.txt"
 
 source "$ZU_ROOT/scripts/wine-prefix.sh" win32
