@@ -4,9 +4,8 @@
 # (cmake/fetch_debian_source.sh, at configure time). zlib too comes from the source of the Linux
 # build's: Debian's prebuilt libz-mingw-w64-dev is a package of its own, which the security
 # updates of zlib do not reach. All live in the build folder, so a clean build fetches and
-# compiles them once. Defines zu_codec_libs and, for INSTALL.txt,
-# ZU_LIBPNG_VERSION, ZU_LIBJPEG_TURBO_VERSION and ZU_ZLIB_VERSION (Debian's versions) and the
-# upstream releases in ZU_LIBPNG_UPSTREAM, ...
+# compiles them once. Defines zu_codec_libs and, for INSTALL.txt, each library's Debian version
+# and upstream release: ZU_LIBPNG_VERSION, ZU_LIBPNG_UPSTREAM, ZU_LIBJPEG_TURBO_..., ZU_ZLIB_...
 include(ExternalProject)
 
 set(zu_codec_dir ${CMAKE_BINARY_DIR}/codec-libs)
@@ -31,7 +30,8 @@ foreach(library libpng libjpeg_turbo zlib)
   set(${version_variable} ${version})
 endforeach()
 foreach(library LIBPNG LIBJPEG_TURBO ZLIB)
-  string(REGEX REPLACE "^([0-9]+:)?([0-9.]+).*" "\\2" ZU_${library}_UPSTREAM ${ZU_${library}_VERSION})
+  string(REGEX REPLACE "^([0-9]+:)?([0-9]+(\\.[0-9]+)*).*" "\\2" ZU_${library}_UPSTREAM
+         ${ZU_${library}_VERSION})
 endforeach()
 message(STATUS "zuvodize.exe links libpng ${ZU_LIBPNG_VERSION}, libjpeg-turbo "
                "${ZU_LIBJPEG_TURBO_VERSION} and zlib ${ZU_ZLIB_VERSION}")
