@@ -9,26 +9,17 @@
 include(ExternalProject)
 
 set(zu_codec_dir ${CMAKE_BINARY_DIR}/codec-libs)
-foreach(library libpng libjpeg_turbo zlib)
-  if(library STREQUAL libpng)
-    set(dev_package libpng-dev)
-  elseif(library STREQUAL zlib)
-    set(dev_package zlib1g-dev)
-  else()
-    set(dev_package libjpeg62-turbo-dev)
-  endif()
-  execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/fetch_debian_source.sh ${dev_package}
-                          ${zu_codec_dir}
-                  OUTPUT_VARIABLE version ERROR_VARIABLE warning RESULT_VARIABLE failed
-                  OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(failed)
-    message(FATAL_ERROR "zuvodize.exe needs Debian's source of ${library}: ${warning}")
-  elseif(warning)
-    message(WARNING "${warning}")
-  endif()
-  string(TOUPPER ZU_${library}_VERSION version_variable)
-  set(${version_variable} ${version})
-endforeach()
+execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/fetch_debian_source.sh ${zu_codec_dir}
+                        libpng-dev libjpeg62-turbo-dev zlib1g-dev
+                OUTPUT_VARIABLE fetched ERROR_VARIABLE warning RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "zuvodize.exe needs Debian's sources of its libraries: ${warning}")
+elseif(warning)
+  message(WARNING "${warning}")
+endif()
+string(REGEX REPLACE ".*libpng-dev ([^\n]*).*" "\\1" ZU_LIBPNG_VERSION "${fetched}")
+string(REGEX REPLACE ".*libjpeg62-turbo-dev ([^\n]*).*" "\\1" ZU_LIBJPEG_TURBO_VERSION "${fetched}")
+string(REGEX REPLACE ".*zlib1g-dev ([^\n]*).*" "\\1" ZU_ZLIB_VERSION "${fetched}")
 foreach(library LIBPNG LIBJPEG_TURBO ZLIB)
   string(REGEX REPLACE "^([0-9]+:)?([0-9]+(\\.[0-9]+)*).*" "\\2" ZU_${library}_UPSTREAM
          ${ZU_${library}_VERSION})
