@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #ifdef _WIN32
+#include <io.h>
 #include <process.h>
+#include <windows.h>
 #define ZU_PROCESS_ID _getpid
 #else
 #include <unistd.h>
@@ -20,6 +22,38 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// A name from the command line as the file system's path. Windows hands the program its
+// arguments in the ANSI code page, which std::filesystem does not take narrow strings in.
+fs::path PathOfName(const std::string& name) {
+#ifdef _WIN32
+  const int size = static_cast<int>(name.size());
+  std::wstring wide(
+      static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, name.data(), size, nullptr, 0)), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, name.data(), size, wide.data(), static_cast<int>(wide.size()));
+  return fs::path(wide);
+#else
+  return fs::path(name);
+#endif
+}
+
+std::FILE* OpenPath(const fs::path& path, bool write) {
+#ifdef _WIN32
+  return _wfopen(path.c_str(), write ? L"wb" : L"rb");
+#else
+  return std::fopen(path.c_str(), write ? "wb" : "rb");
+#endif
+}
+
+// Back to the file's start, only where it has one: on Windows, seeking a pipe can succeed and
+// drop what was read of it.
+bool Rewind(std::FILE* file) {
+#ifdef _WIN32
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  if (GetFileType(handle) != FILE_TYPE_DISK) return false;
+#endif
+  return std::fseek(file, 0, SEEK_SET) == 0;
+}
 
 // The file a path names once the symbolic links of its last part are followed (a link to a
 // missing file names that file).
@@ -48,7 +82,8 @@ InputFile::~InputFile() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-bool InputFile::Open(const std::string& path, std::string* error) {
+bool InputFile::Open(const std::string& name, std::string* error) {
+  const fs::path path = PathOfName(name);
   std::error_code code;
   const fs::file_status status = fs::status(path, code);
   if (fs::is_directory(status)) {
@@ -62,7 +97,7 @@ bool InputFile::Open(const std::string& path, std::string* error) {
       return false;
     }
   }
-  file_ = std::fopen(path.c_str(), "rb");
+  file_ = OpenPath(path, false);
   if (file_ == nullptr) {
     *error = ErrnoText("cannot open");
     return false;
@@ -76,7 +111,7 @@ bool InputFile::Open(const std::string& path, std::string* error) {
 }
 
 std::FILE* InputFile::StreamFromStart() {
-  if (std::fseek(file_, 0, SEEK_SET) == 0) return file_;
+  if (Rewind(file_)) return file_;
 #ifdef __GLIBC__
   if (joined_ == nullptr) {
     cookie_io_functions_t functions{};
@@ -101,7 +136,7 @@ std::FILE* InputFile::StreamFromStart() {
 
 bool InputFile::ReadAll(std::vector<uint8_t>* bytes, std::string* error) {
   bytes->assign(head_, head_ + headSize_);
-  if (std::fseek(file_, 0, SEEK_SET) == 0) bytes->clear();
+  if (Rewind(file_)) bytes->clear();
   uint8_t chunk[65536];
   size_t got = 0;
   while ((got = std::fread(chunk, 1, sizeof chunk, file_)) > 0) {
@@ -118,14 +153,14 @@ bool InputFile::ReadAll(std::vector<uint8_t>* bytes, std::string* error) {
   return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+bool WriteFileAtomically(const std::string& name, const std::vector<uint8_t>& bytes,
                          std::string* error) {
   fs::path target;
-  if (!FollowLinks(path, &target, error)) return false;
-  const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".tmp" +
-                                                     std::to_string(ZU_PROCESS_ID()));
-  const std::string temporaryName = temporary.string();
-  std::FILE* file = std::fopen(temporaryName.c_str(), "wb");
+  if (!FollowLinks(PathOfName(name), &target, error)) return false;
+  fs::path temporary = target;
+  temporary.replace_filename(fs::path(".") += target.filename());
+  temporary += ".tmp" + std::to_string(ZU_PROCESS_ID());
+  std::FILE* file = OpenPath(temporary, true);
   if (file == nullptr) {
     *error = ErrnoText("cannot create");
     return false;
@@ -152,7 +187,7 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
       ok = false;
     }
   }
-  if (!ok) std::remove(temporaryName.c_str());
+  if (!ok) fs::remove(temporary, code);
   return ok;
 }
 

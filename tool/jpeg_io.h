@@ -1,5 +1,5 @@
 #pragma once
-// JPEG through libjpeg-turbo, the Linux side of tool/codec.h. The functions keep no state and
+// JPEG through libjpeg-turbo, for tool/codec.h. The functions keep no state and
 // never abort: libjpeg's errors, and its warnings about damaged data, come back as false.
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-// PNG through libpng, the Linux side of tool/codec.h. The functions keep no state and never
+// PNG through libpng, for tool/codec.h. The functions keep no state and never
 // abort: every libpng error comes back as false with its message.
 #include <cstddef>
 #include <cstdint>

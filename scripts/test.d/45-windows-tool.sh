@@ -1,22 +1,19 @@
-# zuvodize.exe, cross-built like the DLL: it imports only system DLLs, and under Wine (headless,
-# in a throw-away prefix) its help, its usage errors and its refusals behave as on Linux, compose
-# gives the same pixels as the Linux tool for the same PNG pair, and its PNG reader gives
-# libpng's pixels for every colour type and depth (and its JPEG reader libjpeg's for a flat
-# Adobe CMYK picture).
+# zuvodize.exe, cross-built like the DLL: it imports only system DLLs and holds the Linux tool's
+# codec (libpng, libjpeg-turbo, zlib) and no other, and under Wine (headless, in a throw-away
+# prefix) its help, its usage errors and its refusals behave as on Linux, compose gives the same
+# pixels as the Linux tool for the same PNG pair and writes the same PNG and JPEG bytes, every
+# PNG colour type and depth and every kind of JPEG decodes to the Linux tool's pixels, and the
+# parts where Windows differs (names in the ANSI code page, pipes) work.
 set -euo pipefail
 cd "$ZU_ROOT"
 win=build/win32
 cmake --preset win32 >/dev/null
-ninja -C "$win" -j "$ZU_JOBS" zuvodize
+ninja -C "$win" -j "$ZU_JOBS" zuvodize zuvodize_testing
 cmake --preset native >/dev/null
-ninja -C build/native -j "$ZU_JOBS" zuvodize
+ninja -C build/native -j "$ZU_JOBS" zuvodize ZUVODIZE_ZU zu_tests
 exe=$PWD/$win/zuvodize.exe
 linux=$PWD/build/native/tool/zuvodize
-
-fail() {
-  echo "45-windows-tool: $*" >&2
-  exit 1
-}
+source "$ZU_ROOT/scripts/wine-prefix.sh" win32
 
 echo "--- imports of zuvodize.exe"
 imports=$(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
@@ -26,7 +23,40 @@ while read -r dll; do
   grep -qiE "$system" <<<"$dll" || fail "zuvodize.exe imports $dll, which is not a system DLL"
 done <<<"$imports"
 
-source "$ZU_ROOT/scripts/wine-prefix.sh" win32
+echo "--- nothing for tests in what ships"
+# Each text is in a test build (so the search would find it) and in no program or library that
+# ships: the test options of zuvodize.exe are in zuvodize_testing.exe only, the memory surfaces'
+# test helpers in tests/support/ only.
+holds() { grep -qaF -- "$2" "$1"; }
+for text in "--change-mode-at" "display mode changed to" "driver blocks: " "deny-open" \
+  "unknown registry fault"; do
+  holds "$win/zuvodize_testing.exe" "$text" || fail "zuvodize_testing.exe lacks '$text'"
+  ! holds "$exe" "$text" || fail "zuvodize.exe holds '$text', which is for its tests"
+done
+for text in GuardsIntact FillRandom Snapshot; do
+  holds build/native/tests/zu_tests "$text" || fail "the unit tests lack '$text'"
+  for shipped in build/native/libZUVODIZE_ZU.so "$linux" "$exe"; do
+    ! holds "$shipped" "$text" || fail "$shipped holds '$text', which is for tests"
+  done
+done
+echo "zuvodize.exe, zuvodize and libZUVODIZE_ZU.so hold no test option or test helper"
+
+echo "--- the codec: the Linux tool's libraries"
+# Failure reasons of the stb image loader, which zuvodize.exe once decoded with.
+stb_reasons=("bad code lengths" "bad huffman code" "bad DHT header" "bad png sig" "outofdata"
+             "unknown image type" "expected marker" "bad IHDR len" "multiple IHDR" "no SOI")
+exe_strings=$(strings -a "$exe")
+for reason in "${stb_reasons[@]}"; do
+  ! grep -qxF "$reason" <<<"$exe_strings" || fail "zuvodize.exe holds the stb loader ('$reason')"
+done
+linux_png=$(dpkg-query -W -f='${Version}' libpng-dev)
+grep -qF "libpng version ${linux_png%%-*}" <<<"$exe_strings" ||
+  fail "zuvodize.exe holds no libpng ${linux_png%%-*}, the Linux build's"
+echo "Linux build: libpng-dev $linux_png, libjpeg62-turbo-dev" \
+  "$(dpkg-query -W -f='${Version}' libjpeg62-turbo-dev), zlib1g-dev" \
+  "$(dpkg-query -W -f='${Version}' zlib1g-dev); zuvodize.exe, from Debian's sources:"
+sed -n 's/^  \(libpng\|libjpeg-turbo\|zlib\) /&/p' "$win/packaging/INSTALL.txt"
+
 wineboot -i >/dev/null 2>&1
 cd "$scratch"
 
@@ -68,7 +98,8 @@ for flags in "${cases[@]}"; do
   # the same PNG writer as its own output.
   "$linux" compose windows.png windows.png -o reencoded.png >/dev/null
   cmp -s reencoded.png linux.png || fail "compose $flags: the pixels differ from the Linux tool's"
-  echo "same pixels: compose $flags"
+  cmp -s windows.png linux.png || fail "compose $flags: the PNG differs from the Linux tool's"
+  echo "same PNG: compose $flags"
 done
 
 echo "--- demo"
@@ -77,7 +108,7 @@ expect 0 "demo"
 [ "$(ls demo/*.png | wc -l)" -eq 11 ] || fail "demo did not write its 11 pictures"
 tail -n 1 out
 
-echo "--- PNG of every colour type and depth, and an Adobe CMYK JPEG, decoded alike"
+echo "--- PNG of every colour type and depth, and JPEG of every kind, decoded alike"
 for picture in "$ZU_ROOT"/tests/tool/pictures/*.png "$ZU_ROOT"/tests/tool/pictures/*.jpg; do
   name=$(basename "$picture")
   cp "$picture" "$name"
@@ -92,10 +123,32 @@ done
 echo "--- JPEG out, overwriting in place"
 run compose pair/left.png pair/right.png --red-left -o out.jpg
 expect 0 "compose -o out.jpg"
-[ "$(head -c 3 out.jpg | od -An -tx1 | tr -d ' ')" = ffd8ff ] || fail "out.jpg is no JPEG"
-"$linux" compose out.jpg out.jpg -o from-jpeg.png >/dev/null || fail "out.jpg does not decode"
+"$linux" compose pair/left.png pair/right.png --red-left -o linux.jpg >/dev/null
+cmp -s out.jpg linux.jpg || fail "compose -o out.jpg: the JPEG differs from the Linux tool's"
+echo "same JPEG: compose -o out.jpg"
 run compose out.jpg out.jpg -o windows.png
 expect 0 "compose over an existing file"
+
+echo "--- names in the ANSI code page, pictures from pipes"
+cp pair/left.png "gauche-é.png"
+cp "$ZU_ROOT/tests/tool/pictures/rgb-420.jpg" "droite-ü.jpg"
+# Wine takes the arguments' characters from the locale, and a UTF-8 one gives code page 1252.
+LC_ALL=C.UTF-8 run compose "gauche-é.png" "droite-ü.jpg" -o "résultat-ß.png"
+expect 0 "compose with accented names"
+"$linux" compose "gauche-é.png" "droite-ü.jpg" -o linux.png 2>/dev/null >/dev/null
+cmp -s "résultat-ß.png" linux.png || fail "compose with accented names: not the Linux tool's PNG"
+echo "same PNG: compose gauche-é.png droite-ü.jpg -o résultat-ß.png"
+# Windows can seek in a pipe and lose what was read of it: the exe reads a pipe whole instead.
+for name in rgb-444.jpg rgba-16.png; do
+  rm -f fifo && mkfifo fifo
+  cat "$ZU_ROOT/tests/tool/pictures/$name" >fifo &
+  run compose fifo pair/right.png -o windows.png
+  wait $!
+  expect 0 "compose from a pipe of $name"
+  "$linux" compose "$ZU_ROOT/tests/tool/pictures/$name" pair/right.png -o linux.png 2>/dev/null >/dev/null
+  cmp -s windows.png linux.png || fail "compose from a pipe of $name: not the Linux tool's PNG"
+  echo "same PNG: compose from a pipe of $name"
+done
 
 echo "--- refusals: one line, exit 2, nothing read whole"
 truncate -s 2G huge.png
@@ -121,7 +174,9 @@ done
 head -c 100 pair/left.png >cut.png
 head -c 300 out.jpg >cut.jpg
 : >empty.png
-for input in huge.png /dev/zero cut.png cut.jpg empty.png pair; do
+# A Huffman table of more than 256 codes: refused by libjpeg before anything is written.
+cp "$ZU_ROOT/fuzz/corpus/image_fuzzer/jpeg_dht_more_than_256_codes.jpg" dht.jpg
+for input in huge.png /dev/zero cut.png cut.jpg empty.png pair dht.jpg; do
   run compose "$input" pair/right.png -o x.png
   expect 2 "compose $input"
   [ "$(wc -l <err)" -eq 1 ] && grep -q "^zuvodize: $input: " err ||

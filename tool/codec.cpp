@@ -1,4 +1,5 @@
 #include "tool/codec.h"
+
 #include "tool/jpeg_io.h"
 #include "tool/png_io.h"
 
