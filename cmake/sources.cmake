@@ -16,6 +16,8 @@ set(ZU_CORE_SOURCES
   compose/luminance_row_sse2.cpp
   compose/luminance_row_ssse3.cpp
   compose/staging_buffers.cpp
+  compose/stream_copy.cpp
+  compose/stream_copy_simd.cpp
   compose/surface_access.cpp
   compose/view_bounds.cpp
   driver/auxiliary_hooks.cpp

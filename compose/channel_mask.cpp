@@ -77,6 +77,9 @@ struct AreaRows {
     }
   }
   RowPair At(int32_t y) const { return {first + y * firstPitch, second + y * secondPitch}; }
+  auto RowAtFn() const {
+    return [this](int32_t y) { return At(y); };
+  }
 
  private:
   static ptrdiff_t RowStartOffset(const SurfaceView& v, uint32_t bpp) {
@@ -123,40 +126,43 @@ size_t MergedBytes(const StagingBuffers& buffers) {
 // the buffers.
 
 // 24 bits: 12-byte groups of four pixels.
-void MergeGroupRows(const AreaRows& rows, StagingBuffers& buffers, const GroupMasks& masks,
-                    MergeGroupsRowFn kernel) {
+void MergeGroupRows(const AreaRows& rows, ViewMemory memory, CpuLevel level,
+                    StagingBuffers& buffers, const GroupMasks& masks, MergeGroupsRowFn kernel) {
   const size_t mergedGroups = MergedBytes(buffers) / 12;
-  for (int32_t y = 0; y < rows.height; ++y) {
-    const RowPair row = rows.At(y);
-    if (DirectMergeKeepsStagedResult(row.first, row.second, rows.rowBytes)) {
-      MergeGroupsDirect(row.first, row.second, rows.rowBytes, kernel, masks);
-      continue;
-    }
-    ComposeStagedRow(row, rows.rowBytes, buffers,
-                     [&](uint8_t* a, const uint8_t* b) { kernel(a, b, mergedGroups, masks); });
-  }
+  ComposeEachRow(rows.height, rows.rowBytes, memory, level, rows.RowAtFn(),
+                 [&](uint8_t* first, const uint8_t* second, size_t rowBytes) {
+                   if (DirectMergeKeepsStagedResult(first, second, rowBytes)) {
+                     MergeGroupsDirect(first, second, rowBytes, kernel, masks);
+                     return;
+                   }
+                   ComposeStagedRow(
+                       {first, second}, rowBytes, buffers,
+                       [&](uint8_t* a, const uint8_t* b) { kernel(a, b, mergedGroups, masks); });
+                 });
 }
 
 // 15, 16 and 32 bits: 32-bit words of one or two pixels.
-void MergeWordRows(const AreaRows& rows, PixelFormatCode code, StagingBuffers& buffers,
-                   RowMasks masks, MergeWordsRowFn kernel) {
-  const size_t width = rows.width;
+void MergeWordRows(const AreaRows& rows, ViewMemory memory, CpuLevel level, PixelFormatCode code,
+                   StagingBuffers& buffers, RowMasks masks, MergeWordsRowFn kernel) {
+  const size_t bpp = BytesPerPixel(code);
   const size_t mergedWords = MergedBytes(buffers) / 4;
   const auto mergeStaged = [&](uint8_t* a, const uint8_t* b) {
     kernel(a, b, mergedWords, masks.first, masks.second);
   };
-  for (int32_t y = 0; y < rows.height; ++y) {
-    const RowPair row = rows.At(y);
-    if (code == 32) {
-      kernel(row.first, row.second, width, masks.first, masks.second);
-    } else if (code == 16 && width % 2 == 0 && WordAligned(row.first) && WordAligned(row.second)) {
-      kernel(row.first, row.second, width / 2, masks.first, masks.second);
-    } else if (DirectMergeKeepsStagedResult(row.first, row.second, rows.rowBytes)) {
-      MergeWordsDirect(row.first, row.second, rows.rowBytes, kernel, masks.first, masks.second);
-    } else {
-      ComposeStagedRow(row, rows.rowBytes, buffers, mergeStaged);
-    }
-  }
+  ComposeEachRow(
+      rows.height, rows.rowBytes, memory, level, rows.RowAtFn(),
+      [&](uint8_t* first, const uint8_t* second, size_t rowBytes) {
+        const size_t width = rowBytes / bpp;
+        if (code == 32) {
+          kernel(first, second, width, masks.first, masks.second);
+        } else if (code == 16 && width % 2 == 0 && WordAligned(first) && WordAligned(second)) {
+          kernel(first, second, width / 2, masks.first, masks.second);
+        } else if (DirectMergeKeepsStagedResult(first, second, rowBytes)) {
+          MergeWordsDirect(first, second, rowBytes, kernel, masks.first, masks.second);
+        } else {
+          ComposeStagedRow({first, second}, rowBytes, buffers, mergeStaged);
+        }
+      });
 }
 
 }  // namespace
@@ -169,7 +175,7 @@ uint64_t WantedStagingSize(int32_t width, uint32_t bytesPerPixel) {
 
 Status ComposeChannelMask(StagingBuffers& buffers, const SurfaceView& first,
                           const SurfaceView& second, CompositionArea area, PixelFormatCode code,
-                          ChannelMaskSettings settings) {
+                          ChannelMaskSettings settings, ViewMemory memory) {
   const uint32_t bpp = BytesPerPixel(code);
   if (!HoldStagingBuffers(buffers, first, second, bpp)) return RESULT_OUT_OF_MEMORY;
   if (code == 8) return RESULT_UNSUPPORTED_FORMAT;
@@ -180,10 +186,12 @@ Status ComposeChannelMask(StagingBuffers& buffers, const SurfaceView& first,
   const bool redFromFirst = settings.redLeft != 0;
   const CpuLevel level = FrameCpuLevel();
   if (code == 24) {
-    MergeGroupRows(rows, buffers, GroupMasksFor(redFromFirst), kMergeGroupsRows.For(level));
+    MergeGroupRows(rows, memory, level, buffers, GroupMasksFor(redFromFirst),
+                   kMergeGroupsRows.For(level));
   } else {
     const WordMasks& m = code == 15 ? kMasks15 : code == 16 ? kMasks16 : kMasks32;
-    MergeWordRows(rows, code, buffers, MasksFor(m, redFromFirst), kMergeWordsRows.For(level));
+    MergeWordRows(rows, memory, level, code, buffers, MasksFor(m, redFromFirst),
+                  kMergeWordsRows.For(level));
   }
   return RESULT_OK;
 }

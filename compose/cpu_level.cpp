@@ -14,9 +14,11 @@ constexpr int kUnknown = -1;
 std::atomic<int> supported{kUnknown};
 std::atomic<int> cap{static_cast<int>(CpuLevel::kAvx512)};
 std::atomic<int> avxRegisters{kUnknown};  // 1 where the CPU and the system have them
+std::atomic<int> sse41{kUnknown};
 
 constexpr uint32_t kLeaf1EdxSse2 = 1u << 26;
 constexpr uint32_t kLeaf1EcxSsse3 = 1u << 9;
+constexpr uint32_t kLeaf1EcxSse41 = 1u << 19;
 constexpr uint32_t kLeaf1EcxOsxsave = 1u << 27;
 constexpr uint32_t kLeaf1EcxAvx = 1u << 28;
 constexpr uint32_t kLeaf7EbxAvx2 = 1u << 5;
@@ -102,6 +104,16 @@ CpuLevel FrameCpuLevel() {
   }
   if (avx == 1) ClearUpperHalves();
   return level;
+}
+
+bool CpuHasSse41() {
+  int has = sse41.load(std::memory_order_relaxed);
+  if (has == kUnknown) {
+    const CpuRegisters r = ReadCpuRegisters();
+    has = r.maxLeaf >= 1 && (r.leaf1Ecx & kLeaf1EcxSse41) != 0 ? 1 : 0;
+    sse41.store(has, std::memory_order_relaxed);
+  }
+  return has == 1;
 }
 
 void CapCpuLevel(CpuLevel level) { cap.store(static_cast<int>(level), std::memory_order_relaxed); }

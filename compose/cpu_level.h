@@ -41,6 +41,9 @@ CpuLevel FrameCpuLevel();
 // An in-process cap for the tests and the benchmark; kAvx512 lifts it.
 void CapCpuLevel(CpuLevel cap);
 
+// CPUID's SSE4.1 bit, which no level needs (the streaming loads of compose/stream_copy.h use it).
+bool CpuHasSse41();
+
 const char* CpuLevelName(CpuLevel level);
 
 }  // namespace zu

@@ -20,26 +20,36 @@ uint8_t* RowOf(const SurfaceView& v, PixelFormatCode code, int32_t y) {
   return v.base + LuminanceRowOffset(code, int64_t{v.rect.top} + y, v.pitch, v.rect.left);
 }
 
+struct RowPair {
+  uint8_t* first;
+  const uint8_t* second;
+};
+
 void LuminanceRows(const SurfaceView& first, const SurfaceView& second, CompositionArea area,
-                   PixelFormatCode code, LuminanceChannels channels, LuminanceRowFn kernel) {
-  const size_t width = static_cast<size_t>(area.width);
-  const size_t rowBytes = width * BytesPerPixel(code);
+                   PixelFormatCode code, LuminanceChannels channels, ViewMemory memory,
+                   CpuLevel level, LuminanceRowFn kernel) {
+  const size_t bpp = BytesPerPixel(code);
+  const size_t rowBytes = static_cast<size_t>(area.width) * bpp;
   uint8_t* const firstRow = RowOf(first, code, 0);
   const uint8_t* const secondRow = RowOf(second, code, 0);
+  const auto compose = [&](uint8_t* f, const uint8_t* s, size_t bytes) {
+    kernel(f, s, bytes / bpp, channels);
+  };
   if (AreaIsOneRow(firstRow, secondRow, first.pitch, second.pitch, rowBytes, area.height)) {
-    kernel(firstRow, secondRow, width * static_cast<size_t>(area.height), channels);
+    const auto row = [&](int32_t) { return RowPair{firstRow, secondRow}; };
+    ComposeEachRow(1, rowBytes * static_cast<size_t>(area.height), memory, level, row, compose);
     return;
   }
-  for (int32_t y = 0; y < area.height; ++y) {
-    kernel(RowOf(first, code, y), RowOf(second, code, y), static_cast<size_t>(area.width),
-           channels);
-  }
+  const auto row = [&](int32_t y) {
+    return RowPair{RowOf(first, code, y), RowOf(second, code, y)};
+  };
+  ComposeEachRow(area.height, rowBytes, memory, level, row, compose);
 }
 
 }  // namespace
 
 Status ComposeLuminance(const SurfaceView& first, const SurfaceView& second, CompositionArea area,
-                        PixelFormatCode code, LuminanceSettings settings) {
+                        PixelFormatCode code, LuminanceSettings settings, ViewMemory memory) {
   if (code == 8) return RESULT_UNSUPPORTED_FORMAT;
   const RowKernelTable<LuminanceRowFn>* kernels = LuminanceRowsFor(code);
   if (kernels == nullptr) return RESULT_OK;
@@ -47,7 +57,8 @@ Status ComposeLuminance(const SurfaceView& first, const SurfaceView& second, Com
 
   const bool green = settings.otherGreen != 0, cyan = settings.cyan != 0;
   const LuminanceChannels channels{settings.redLeft != 0, green || cyan, !(green && !cyan)};
-  LuminanceRows(first, second, area, code, channels, kernels->For(FrameCpuLevel()));
+  const CpuLevel level = FrameCpuLevel();
+  LuminanceRows(first, second, area, code, channels, memory, level, kernels->For(level));
   return RESULT_OK;
 }
 

@@ -5,6 +5,7 @@
 #include "common/status.h"
 #include "common/surface_view.h"
 #include "compose/composition_area.h"
+#include "compose/video_memory_rows.h"
 
 namespace zu {
 
@@ -16,9 +17,11 @@ struct LuminanceSettings {
 };
 
 // Grey anaglyph in place: red carries one view's grey value, the second colour (cyan, blue or
-// green) the other's. `area` is AreaOf(first.rect, second.rect).
+// green) the other's. `area` is AreaOf(first.rect, second.rect). With kVideo the views are read
+// through StreamedRows.
 Status ComposeLuminance(const SurfaceView& first, const SurfaceView& second, CompositionArea area,
-                        PixelFormatCode code, LuminanceSettings settings);
+                        PixelFormatCode code, LuminanceSettings settings,
+                        ViewMemory memory = ViewMemory::kSystem);
 
 // Byte offset of row y of a view from its base: 15- and 16-bit rows start on whole 2-byte units
 // of the offset (its lowest bit cleared), others at the exact offset.

@@ -14,6 +14,7 @@ struct LockedPair {
   SurfaceView second{};
   CompositionArea area{};
   PixelFormatCode code = 0;
+  ViewMemory memory = ViewMemory::kSystem;
 };
 
 // Everything before the first lock. A query that fails leaves the frame without the values it
@@ -32,6 +33,8 @@ Status DescribePair(Composer composer, SurfaceHandle first, const Rectangle& fir
   pair.second.pitch = secondDesc.pitch;
   pair.second.rect = secondRect;
   pair.code = PixelFormatCodeOf(firstFormat.rgbBitCount, firstFormat.greenMask);
+  // Either view in video memory: both are read through streaming loads.
+  if (firstDesc.videoMemory || secondDesc.videoMemory) pair.memory = ViewMemory::kVideo;
 
   if (second != first) {
     platform::SurfacePixelFormat secondFormat{};
@@ -88,17 +91,17 @@ Status ComposeChannelMaskOnSurfaces(StagingBuffers& buffers, SurfaceHandle first
                                     const Rectangle& secondRect, ChannelMaskSettings settings) {
   return OnSurfaces(
       Composer::kChannelMask, first, firstRect, second, secondRect, [&](const LockedPair& p) {
-        return ComposeChannelMask(buffers, p.first, p.second, p.area, p.code, settings);
+        return ComposeChannelMask(buffers, p.first, p.second, p.area, p.code, settings, p.memory);
       });
 }
 
 Status ComposeLuminanceOnSurfaces(SurfaceHandle first, const Rectangle& firstRect,
                                   SurfaceHandle second, const Rectangle& secondRect,
                                   LuminanceSettings settings) {
-  return OnSurfaces(Composer::kLuminance, first, firstRect, second, secondRect,
-                    [&](const LockedPair& p) {
-                      return ComposeLuminance(p.first, p.second, p.area, p.code, settings);
-                    });
+  return OnSurfaces(
+      Composer::kLuminance, first, firstRect, second, secondRect, [&](const LockedPair& p) {
+        return ComposeLuminance(p.first, p.second, p.area, p.code, settings, p.memory);
+      });
 }
 
 }  // namespace zu

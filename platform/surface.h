@@ -20,6 +20,7 @@ struct SurfaceDescription {
   uint32_t width;
   uint32_t height;
   int32_t pitch;
+  bool videoMemory;  // DDSCAPS_VIDEOMEMORY: the CPU may map it write-combined
 };
 
 struct SurfacePixelFormat {

@@ -52,13 +52,14 @@ struct Composition {
   }
 };
 
-Status Compose(const Views& v, const Composition& c) {
+Status Compose(const Views& v, const Composition& c, ViewMemory memory) {
   const SurfaceView first{v.first->topLeft(), v.first->pitch(), v.firstRect};
   const SurfaceView second{v.second->topLeft(), v.second->pitch(), v.secondRect};
   const CompositionArea area = AreaOf(v.firstRect, v.secondRect);
   if (!c.luminance)
-    return ComposeChannelMask(SlotTable[0].staging, first, second, area, v.code, {c.redLeft});
-  return ComposeLuminance(first, second, area, v.code, {c.redLeft, c.otherGreen, c.cyan});
+    return ComposeChannelMask(SlotTable[0].staging, first, second, area, v.code, {c.redLeft},
+                              memory);
+  return ComposeLuminance(first, second, area, v.code, {c.redLeft, c.otherGreen, c.cyan}, memory);
 }
 
 class SimdFrameTest : public DriverTest, public ::testing::WithParamInterface<CpuLevel> {
@@ -73,7 +74,8 @@ class SimdFrameTest : public DriverTest, public ::testing::WithParamInterface<Cp
     DriverTest::TearDown();
   }
 
-  // The model's bytes, then the driver's at this level, from the same starting bytes.
+  // The model's bytes, then the driver's at this level, from the same starting bytes: with the
+  // views in system memory, then read through the streaming block as for video memory.
   void ExpectMatchesTheModel(const Views& v, const Composition& c) {
     std::vector<GuardedSurface*> surfaces{v.first};
     if (v.second != v.first) surfaces.push_back(v.second);
@@ -88,10 +90,15 @@ class SimdFrameTest : public DriverTest, public ::testing::WithParamInterface<Cp
     model.push_back(ModelFirstSurface(*v.first, v.firstRect, *v.second, v.secondRect, v.code,
                                       {type, c.redLeft, c.otherGreen}));
     if (v.second != v.first) model.push_back(before[1]);
-    restore();
-    ASSERT_EQ(Compose(v, c), RESULT_OK);
-    for (size_t i = 0; i < surfaces.size(); ++i) {
-      EXPECT_TRUE(surfaces[i]->Snapshot() == model[i]) << c.Name() << ", surface " << i;
+    for (ViewMemory memory : {ViewMemory::kSystem, ViewMemory::kVideo}) {
+      restore();
+      ASSERT_EQ(Compose(v, c, memory), RESULT_OK);
+      for (size_t i = 0; i < surfaces.size(); ++i) {
+        EXPECT_TRUE(surfaces[i]->Snapshot() == model[i])
+            << c.Name() << ", surface " << i
+            << (memory == ViewMemory::kVideo ? ", video memory" : ", system memory");
+        EXPECT_TRUE(surfaces[i]->GuardsIntact());
+      }
     }
     restore();
   }
@@ -195,6 +202,36 @@ TEST_P(SimdFrameTest, RowsEndingInsideTheOtherViewsRow) {
   }
 }
 
+// Rows longer than a piece of the streaming block (kStreamPieceBytes) and, in one surface, spans
+// of both rows longer than the block itself, which compose in the surface.
+TEST_P(SimdFrameTest, RowsLongerThanTheStreamingBlock) {
+  uint32_t seed = TestSeed() + 3000;
+  std::printf("seed %#x\n", seed);
+  size_t rotation = 0;
+  for (uint32_t code : {15u, 16u, 24u, 32u}) {
+    for (uint32_t width : {1031u, 1601u, 2111u}) {
+      const int32_t row = static_cast<int32_t>(width * BytesPerPixel(code));
+      GuardedSurface a(width + 9, 3, FormatOf(code), row + 40, 5);
+      GuardedSurface b(width + 9, 3, FormatOf(code), -(row + 36), 2);
+      a.FillRandom(seed++);
+      b.FillRandom(seed++);
+      const int32_t w = static_cast<int32_t>(width);
+      SCOPED_TRACE(::testing::Message() << "code " << code << ", width " << width);
+      ExpectMatchesTheModel({&a, {1, 0, w + 1, 3}, &b, {0, 0, w, 3}, code},
+                            kEveryComposition[rotation++ % 10]);
+      for (int32_t dx : {-5, -1, 0, 3}) {
+        for (int32_t dy : {-1, 0, 1}) {
+          SCOPED_TRACE(::testing::Message() << "one surface, shift " << dx << ", " << dy);
+          a.FillRandom(seed++);
+          const Rectangle first{6, 1, 6 + w, 2};
+          const Rectangle second{6 + dx, 1 + dy, 6 + dx + w, 2 + dy};
+          ExpectMatchesTheModel({&a, first, &a, second, code}, kEveryComposition[rotation++ % 10]);
+        }
+      }
+    }
+  }
+}
+
 TEST_P(SimdFrameTest, SteadyFramesAllocateNothing) {
   struct Setting {
     uint32_t anaglyphType, otherGreen;
@@ -208,17 +245,28 @@ TEST_P(SimdFrameTest, SteadyFramesAllocateNothing) {
       SlotTable[1].otherGreen = setting.otherGreen;
       SlotTable[1].redLeft = 1;
       // An odd pitch makes every other 16-bit row staged.
-      GuardedSurface a(67, 5, FormatOf(code), 0, 1), b(67, 5, FormatOf(code), 67 * 4 + 1);
-      a.FillRandom(code);
-      b.FillRandom(code + 1);
-      ASSERT_EQ(ZRV_DDPreDisplay(0, 1, 1, &a, &b), RESULT_OK);
-      const uint64_t requests = AllocationCount();
-      const size_t live = LiveBlockCount();
-      for (int frame = 0; frame < 50; ++frame) {
+      // In system memory, then with both surfaces described as video memory: the same bytes.
+      std::vector<uint8_t> systemResult;
+      for (bool video : {false, true}) {
+        GuardedSurface a(67, 5, FormatOf(code), 0, 1), b(67, 5, FormatOf(code), 67 * 4 + 1);
+        a.SetVideoMemory(video);
+        b.SetVideoMemory(video);
+        a.FillRandom(code);
+        b.FillRandom(code + 1);
         ASSERT_EQ(ZRV_DDPreDisplay(0, 1, 1, &a, &b), RESULT_OK);
+        const uint64_t requests = AllocationCount();
+        const size_t live = LiveBlockCount();
+        for (int frame = 0; frame < 50; ++frame) {
+          ASSERT_EQ(ZRV_DDPreDisplay(0, 1, 1, &a, &b), RESULT_OK);
+        }
+        EXPECT_EQ(AllocationCount(), requests);
+        EXPECT_EQ(LiveBlockCount(), live);
+        if (video) {
+          EXPECT_TRUE(a.Snapshot() == systemResult);
+        } else {
+          systemResult = a.Snapshot();
+        }
       }
-      EXPECT_EQ(AllocationCount(), requests);
-      EXPECT_EQ(LiveBlockCount(), live);
     }
   }
 }

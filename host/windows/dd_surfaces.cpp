@@ -92,6 +92,8 @@ std::string DescribeHresult(HRESULT result) {
       return "DDERR_NOEXCLUSIVEMODE";
     case DDERR_UNSUPPORTED:
       return "DDERR_UNSUPPORTED";
+    case DDERR_INVALIDCAPS:
+      return "DDERR_INVALIDCAPS";
     default: {
       char text[16];
       std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(result));
@@ -129,6 +131,14 @@ Surface::Surface(IDirectDraw7* dd, MemoryKind kind, uint32_t width, uint32_t hei
   if (FormatCode(format) != code) created_ = DDERR_INVALIDPIXELFORMAT;
   first_ = FirstInterface(surface_);
   if (first_ == nullptr) created_ = E_NOINTERFACE;
+  // The driver reads video memory through streaming loads where the description it takes (through
+  // this interface) says so: a video-memory surface described otherwise is not what was asked.
+  DDSURFACEDESC plain = EmptyDescription();
+  if (first_ != nullptr && kind == MemoryKind::kVideo &&
+      (first_->GetSurfaceDesc(&plain) != DD_OK ||
+       (plain.ddsCaps.dwCaps & DDSCAPS_VIDEOMEMORY) == 0)) {
+    created_ = DDERR_INVALIDCAPS;
+  }
   DDSURFACEDESC2 described = EmptyDescription2();
   surface_->GetSurfaceDesc(&described);
   pitch_ = described.lPitch;

@@ -72,7 +72,8 @@ class Surface {
   Surface& operator=(const Surface&) = delete;
 
   // DD_OK when the surface exists in the format asked for; else CreateSurface's answer,
-  // DDERR_INVALIDPIXELFORMAT for a display that made another format, or E_NOINTERFACE.
+  // DDERR_INVALIDPIXELFORMAT for a display that made another format, E_NOINTERFACE, or
+  // DDERR_INVALIDCAPS for a video-memory surface whose description lacks DDSCAPS_VIDEOMEMORY.
   HRESULT created() const { return created_; }
   bool ok() const { return created_ == DD_OK; }
   IDirectDrawSurface7* surface7() const { return surface_; }

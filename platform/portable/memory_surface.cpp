@@ -52,6 +52,7 @@ bool MemorySurface::Lock(uint8_t** base) {
 void MemorySurface::Unlock(uint8_t*) {}
 
 bool DescribeSurface(SurfaceHandle surface, SurfaceDescription* d) {
+  d->videoMemory = surface->videoMemory();
   return surface->Describe(&d->width, &d->height, &d->pitch);
 }
 

@@ -54,6 +54,10 @@ class MemorySurface {
   const uint8_t* memory() const { return lowest_; }
   size_t memorySize() const { return memorySize_; }
 
+  // Whether its description says video memory (off unless set; the memory is ordinary either way).
+  bool videoMemory() const { return videoMemory_; }
+  void SetVideoMemory(bool on) { videoMemory_ = on; }
+
   // Called by the platform seam. Locking always succeeds and yields topLeft().
   virtual bool Describe(uint32_t* width, uint32_t* height, int32_t* pitch);
   virtual bool PixelFormat(uint32_t* bitCount, uint32_t* greenMask);
@@ -78,6 +82,7 @@ class MemorySurface {
   uint8_t* lowest_ = nullptr;
   uint8_t* topLeft_ = nullptr;
   size_t memorySize_ = 0;
+  bool videoMemory_ = false;
 };
 
 }  // namespace zu::platform

@@ -28,6 +28,7 @@ bool DescribeSurface(SurfaceHandle surface, SurfaceDescription* description) {
   description->width = desc.dwWidth;
   description->height = desc.dwHeight;
   description->pitch = desc.lPitch;
+  description->videoMemory = (desc.ddsCaps.dwCaps & DDSCAPS_VIDEOMEMORY) != 0;
   return true;
 }
 

@@ -1,0 +1,97 @@
+#pragma once
+// The frame's row loop where a view lies in video memory, which the CPU maps write-combined:
+// stores there combine into whole lines, but every ordinary load is uncached. Each row (a piece
+// of it at a time, where the views share no byte) is copied by streaming loads into a block on
+// the stack, composed there by the same row code as in system memory, and stored back. These
+// machines have no write-combined memory; the path's cost on ordinary memory is in bench/.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "compose/cpu_level.h"
+#include "compose/stream_copy.h"
+
+namespace zu {
+
+enum class ViewMemory { kSystem, kVideo };
+
+// Bytes of each view per piece of a row: whole 64-byte lines and whole 12-byte groups, so that
+// the pieces of a row compose as the row does.
+constexpr size_t kStreamPieceBytes = 3072;
+// Two pieces, each at its surface address's offset in a 64-byte line (the kernels choose their
+// aligned parts by the address, and the staged form keeps the same alignment).
+constexpr size_t kStreamBlockBytes = 2 * (kStreamPieceBytes + 64);
+
+class StreamedRows {
+ public:
+  explicit StreamedRows(CpuLevel level)
+      : copy_(StreamCopyFor(level)),
+        block_(storage_ + (64 - reinterpret_cast<uintptr_t>(storage_) % 64) % 64) {}
+  StreamedRows(const StreamedRows&) = delete;
+  StreamedRows& operator=(const StreamedRows&) = delete;
+
+  // composeRow(first, second, bytes) composes `bytes` bytes of a row in place, as in the surface.
+  // Rows that share no byte go piece by piece: each piece composes alone as it does in the row.
+  // Rows that share bytes (one surface holding both views) are copied as one span, both rows at
+  // their distance and alignment, so the row code reads and writes the same bytes in the same
+  // order as in the surface; where that span exceeds the block, the row is composed in the
+  // surface itself with ordinary loads. Every row is stored back before the next is read.
+  template <typename ComposeRow>
+  void Compose(uint8_t* first, const uint8_t* second, size_t rowBytes, ComposeRow composeRow) {
+    const uintptr_t f = reinterpret_cast<uintptr_t>(first);
+    const uintptr_t s = reinterpret_cast<uintptr_t>(second);
+    if (f - s >= rowBytes && s - f >= rowBytes) {
+      for (size_t done = 0; done < rowBytes; done += kStreamPieceBytes) {
+        const size_t n = rowBytes - done < kStreamPieceBytes ? rowBytes - done : kStreamPieceBytes;
+        uint8_t* const a = Place(0, first + done);
+        uint8_t* const b = Place(kStreamPieceBytes + 64, second + done);
+        copy_(a, first + done, n);
+        copy_(b, second + done, n);
+        composeRow(a, static_cast<const uint8_t*>(b), n);
+        std::memcpy(first + done, a, n);
+      }
+      return;
+    }
+    const uint8_t* const lowest = f < s ? first : second;
+    const size_t span = (f < s ? s - f : f - s) + rowBytes;
+    uint8_t* const copy = Place(0, lowest);
+    if (static_cast<size_t>(copy - block_) + span > kStreamBlockBytes) {
+      composeRow(first, second, rowBytes);
+      return;
+    }
+    copy_(copy, lowest, span);
+    uint8_t* const a = copy + (f - reinterpret_cast<uintptr_t>(lowest));
+    composeRow(a, static_cast<const uint8_t*>(copy + (s - reinterpret_cast<uintptr_t>(lowest))),
+               rowBytes);
+    std::memcpy(first, a, rowBytes);
+  }
+
+ private:
+  uint8_t* Place(size_t at, const uint8_t* p) {
+    return block_ + at + reinterpret_cast<uintptr_t>(p) % 64;
+  }
+
+  StreamCopyFn copy_;
+  uint8_t storage_[kStreamBlockBytes + 63];
+  uint8_t* block_;
+};
+
+// rowAt(y) gives row y's first and second pointers; each row has rowBytes bytes.
+template <typename RowAt, typename ComposeRow>
+void ComposeEachRow(int32_t height, size_t rowBytes, ViewMemory memory, CpuLevel level,
+                    RowAt rowAt, ComposeRow composeRow) {
+  if (memory == ViewMemory::kSystem) {
+    for (int32_t y = 0; y < height; ++y) {
+      const auto row = rowAt(y);
+      composeRow(row.first, row.second, rowBytes);
+    }
+    return;
+  }
+  StreamedRows streamed(level);
+  for (int32_t y = 0; y < height; ++y) {
+    const auto row = rowAt(y);
+    streamed.Compose(row.first, row.second, rowBytes, composeRow);
+  }
+}
+
+}  // namespace zu
