@@ -31,6 +31,9 @@ struct CaseInfo {
   bool staged;      // 16 bits with every row unaligned, so every row takes the staged form
   uint32_t width, height;
   int level;  // the driver's kernel level (a CpuLevel); the others -1
+  // Both surfaces described as video memory, so that the frame reads them through the streaming
+  // block (on ordinary memory here: what that path costs where loads are cached).
+  bool videoMemory;
 };
 
 // Benchmark name -> what it measures; filled while registering.

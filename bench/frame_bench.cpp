@@ -1,6 +1,7 @@
 // Whole-surface frames through ZRV_DDPreDisplay on memory surfaces, for every composition and
 // format at 1920x1080 and 3840x2160, with the fastest kernels the CPU allows and with the C
-// kernels; memcpy of the same bytes; FFmpeg's stereo3d on the same views. Counters: pixels and
+// kernels, and at the highest level with the surfaces described as video memory (zu/vidmem/);
+// memcpy of the same bytes; FFmpeg's stereo3d on the same views. Counters: pixels and
 // bytes of one frame per second.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -58,6 +59,8 @@ void DriverFrames(benchmark::State& state, CaseInfo c) {
   testing::GuardedSurface second(c.width, c.height, FormatOf(c.code));
   first.FillRandom(1);
   second.FillRandom(2);
+  first.SetVideoMemory(c.videoMemory);
+  second.SetVideoMemory(c.videoMemory);
   SlotState& slot = SlotTable[0];
   slot.anaglyphType = composition.anaglyphType;
   slot.otherGreen = composition.otherGreen;
@@ -115,7 +118,7 @@ void RegisterAll() {
     const std::string dims = std::to_string(size.width) + "x" + std::to_string(size.height);
     for (uint32_t code : {16u, 24u, 32u}) {
       Register("memcpy/" + std::to_string(BytesPerPixel(code)) + "B/" + dims,
-               {Kind::kMemcpy, -1, code, false, size.width, size.height, -1}, MemcpyFrames);
+               {Kind::kMemcpy, -1, code, false, size.width, size.height, -1, false}, MemcpyFrames);
     }
     for (int comp = 0; comp < 4; ++comp) {
       for (uint32_t code : {15u, 16u, 24u, 32u}) {
@@ -132,7 +135,18 @@ void RegisterAll() {
                     ? "zu-C/"
                     : "zu-" + std::string(CpuLevelName(static_cast<CpuLevel>(level))) + "/";
             Register(prefix + what,
-                     {Kind::kDriver, comp, code, staged, size.width, size.height, level},
+                     {Kind::kDriver, comp, code, staged, size.width, size.height, level, false},
+                     DriverFrames);
+          }
+          // The same with the views described as video memory: at the highest level (vmovntdqa
+          // from avx2 on) and at ssse3 (movntdqa where the CPU has SSE4.1).
+          Register("zu/vidmem/" + what,
+                   {Kind::kDriver, comp, code, staged, size.width, size.height, top, true},
+                   DriverFrames);
+          constexpr int kSsse3 = static_cast<int>(CpuLevel::kSsse3);
+          if (top > kSsse3) {
+            Register("zu-ssse3/vidmem/" + what,
+                     {Kind::kDriver, comp, code, staged, size.width, size.height, kSsse3, true},
                      DriverFrames);
           }
         }
@@ -141,7 +155,7 @@ void RegisterAll() {
     if (!FfmpegAnaglyph::Available()) continue;
     for (int comp = 0; comp < 4; ++comp) {
       Register(std::string("ffmpeg/") + kCompositions[comp].peerMode + "/bgr24/" + dims,
-               {Kind::kPeer, comp, 24, false, size.width, size.height, -1}, PeerFrames);
+               {Kind::kPeer, comp, 24, false, size.width, size.height, -1, false}, PeerFrames);
     }
   }
 }

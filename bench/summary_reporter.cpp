@@ -50,9 +50,10 @@ void SummaryReporter::Finalize() {
     bool staged;
     uint32_t width;
     int level;
+    bool videoMemory;
     bool operator<(const Key& o) const {
-      return std::tie(kind, composition, code, staged, width, level) <
-             std::tie(o.kind, o.composition, o.code, o.staged, o.width, o.level);
+      return std::tie(kind, composition, code, staged, width, level, videoMemory) <
+             std::tie(o.kind, o.composition, o.code, o.staged, o.width, o.level, o.videoMemory);
     }
   };
   std::map<Key, double> time;
@@ -61,7 +62,8 @@ void SummaryReporter::Finalize() {
     const auto found = seconds_.find(name);
     if (found == seconds_.end()) continue;
     const uint32_t code = info.kind == Kind::kMemcpy ? BytesPerPixel(info.code) : info.code;
-    time[{info.kind, info.composition, code, info.staged, info.width, info.level}] = found->second;
+    time[{info.kind, info.composition, code, info.staged, info.width, info.level,
+          info.videoMemory}] = found->second;
     if (info.kind == Kind::kDriver && info.level > top) top = info.level;
   }
   const auto lookup = [&](const Key& k) {
@@ -74,7 +76,9 @@ void SummaryReporter::Finalize() {
          "memcpy of the same frame's bytes (target: <= 1.5, what reading two views and writing\n"
          "one costs; channel mask at 1920x1080 <= 1.0); FFmpeg/ours: stereo3d in=sbsl on BGR24\n"
          "views of the same size, one thread, against the highest level (target: grey red/cyan,\n"
-         "24 bits, >= 15 at 1920x1080, >= 10 at 3840x2160).\n\n";
+         "24 bits, >= 15 at 1920x1080, >= 10 at 3840x2160); vidmem: the highest level with the\n"
+         "surfaces described as video memory (streaming loads into a stack block; ordinary\n"
+         "memory here, so it shows the path's cost, not its gain on write-combined memory).\n\n";
   char line[300];
   std::string header;
   std::snprintf(line, sizeof line, "%-15s %-10s %-10s", "composition", "format", "size");
@@ -83,16 +87,17 @@ void SummaryReporter::Finalize() {
     std::snprintf(line, sizeof line, " %8s", CpuLevelName(static_cast<CpuLevel>(level)));
     header += line;
   }
-  std::snprintf(line, sizeof line, " %9s %8s\n", "x memcpy", "FFmpeg/");
+  std::snprintf(line, sizeof line, " %8s %9s %8s\n", "vidmem", "x memcpy", "FFmpeg/");
   header += line;
   out << header;
-  std::snprintf(line, sizeof line, "%-37s%*s %9s %8s\n", "", 9 * (top + 1), "", "", "ours");
+  std::snprintf(line, sizeof line, "%-37s%*s %9s %8s\n", "", 9 * (top + 2), "", "", "ours");
   out << line;
   for (const auto& [key, ours] : time) {
-    if (key.kind != Kind::kDriver || key.level != top) continue;
+    if (key.kind != Kind::kDriver || key.level != top || key.videoMemory) continue;
     const Composition& c = kCompositions[key.composition];
-    const double copy = lookup({Kind::kMemcpy, -1, BytesPerPixel(key.code), false, key.width, -1});
-    const double peer = lookup({Kind::kPeer, key.composition, 24, false, key.width, -1});
+    const double copy =
+        lookup({Kind::kMemcpy, -1, BytesPerPixel(key.code), false, key.width, -1, false});
+    const double peer = lookup({Kind::kPeer, key.composition, 24, false, key.width, -1, false});
     const double toCopy = copy > 0 ? ours / copy : -1;
     const double toPeer = peer > 0 ? peer / ours : -1;
     std::string verdict;
@@ -106,9 +111,12 @@ void SummaryReporter::Finalize() {
     std::string row = line;
     for (int level = 0; level <= top; ++level) {
       const double t =
-          lookup({Kind::kDriver, key.composition, key.code, key.staged, key.width, level});
+          lookup({Kind::kDriver, key.composition, key.code, key.staged, key.width, level, false});
       row += t > 0 ? Format(" %8.3f", t * 1e3) : std::string("        -");
     }
+    const double streamed =
+        lookup({Kind::kDriver, key.composition, key.code, key.staged, key.width, top, true});
+    row += streamed > 0 ? Format(" %8.3f", streamed * 1e3) : std::string("        -");
     std::snprintf(line, sizeof line, " %9s %8s%s\n",
                   toCopy > 0 ? Format("%.2f", toCopy).c_str() : "-",
                   toPeer > 0 ? Format("%.1f", toPeer).c_str() : "-", verdict.c_str());
@@ -117,7 +125,7 @@ void SummaryReporter::Finalize() {
   out << "\nmemcpy of one frame: ";
   for (uint32_t width : {1920u, 3840u}) {
     for (uint32_t bytes : {2u, 3u, 4u}) {
-      const double t = lookup({Kind::kMemcpy, -1, bytes, false, width, -1});
+      const double t = lookup({Kind::kMemcpy, -1, bytes, false, width, -1, false});
       if (t > 0)
         out << (width == 1920 ? "1080p " : "2160p ") << bytes << " B/px " << Format("%.3f", t * 1e3)
             << " ms; ";
@@ -126,7 +134,7 @@ void SummaryReporter::Finalize() {
   out << "\nFFmpeg stereo3d: ";
   for (int comp = 0; comp < 4; ++comp) {
     for (uint32_t width : {1920u, 3840u}) {
-      const double t = lookup({Kind::kPeer, comp, 24, false, width, -1});
+      const double t = lookup({Kind::kPeer, comp, 24, false, width, -1, false});
       if (t > 0)
         out << kCompositions[comp].peerMode << (width == 1920 ? " 1080p " : " 2160p ")
             << Format("%.3f", t * 1e3) << " ms; ";
