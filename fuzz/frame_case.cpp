@@ -126,7 +126,9 @@ FrameCase DecodeFrame(ByteReader& in) {
     c.faults.failAllocation = (f >> 6) % 3;
   }
   c.fillSeed = in.U32();
-  c.cpuLevel = in.Byte() % 4;
+  const uint8_t level = in.Byte();
+  c.cpuLevel = level % 4;
+  c.videoMemory = (level & 4) != 0;
   return c;
 }
 

@@ -61,6 +61,7 @@ struct FrameCase {
   FaultPlan faults;
   uint32_t fillSeed;
   uint32_t cpuLevel;  // the cap on the row kernels' instruction set, 0 (C) to 3 (AVX2)
+  bool videoMemory;   // both surfaces described as video memory (the C comparison's too)
 };
 
 FrameCase DecodeFrame(ByteReader& in);

@@ -143,6 +143,8 @@ SurfacePair MakeSurfaces(const FrameCase& c) {
   if (!c.sameObject) pair.secondOwned = MakeSurface(c.surfaces[1], c.fillSeed + 1);
   pair.first = pair.firstOwned.get();
   pair.second = c.sameObject ? pair.first : pair.secondOwned.get();
+  pair.first->SetVideoMemory(c.videoMemory);
+  pair.second->SetVideoMemory(c.videoMemory);
   return pair;
 }
 

@@ -37,7 +37,9 @@ wine reg query "$slot2" >"$scratch/slot2-before.txt"
 echo "--- zuvodize check"
 wine zuvodize.exe check >"$scratch/check.txt" || { cat "$scratch/check.txt"; fail "check"; }
 cat "$scratch/check.txt"
-# The GL renderer offers video memory in every format: a row without it means a setup fault.
+# The GL renderer offers video memory in every format: a row without it means a setup fault. A
+# video-memory surface counts as offered only where its description says DDSCAPS_VIDEOMEMORY, so
+# those rows go through the driver's streaming reads.
 ! grep -q "not offered" "$scratch/check.txt" || fail "a surface format was not offered"
 expect "$scratch/check.txt" "check: every case the display offers is right"
 # The machine's settings are as they were, and the scratch key is gone.
