@@ -2,8 +2,11 @@
 // The frame's row loop where a view lies in video memory, which the CPU maps write-combined:
 // stores there combine into whole lines, but every ordinary load is uncached. Each row (a piece
 // of it at a time, where the views share no byte) is copied by streaming loads into a block on
-// the stack, composed there by the same row code as in system memory, and stored back. These
-// machines have no write-combined memory; the path's cost on ordinary memory is in bench/.
+// the stack, composed there by the same row code as in system memory, and stored back: the form
+// that Intel's paper on SSE4.1 streaming loads from USWC memory recommends (whole lines by
+// back-to-back movntdqa, a few KB at a time into a cached buffer that the work then reads). The
+// development machines have no write-combined memory: only the path's cost on ordinary memory is
+// measured (bench/, zu/vidmem/).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -78,8 +81,8 @@ class StreamedRows {
 
 // rowAt(y) gives row y's first and second pointers; each row has rowBytes bytes.
 template <typename RowAt, typename ComposeRow>
-void ComposeEachRow(int32_t height, size_t rowBytes, ViewMemory memory, CpuLevel level,
-                    RowAt rowAt, ComposeRow composeRow) {
+void ComposeEachRow(int32_t height, size_t rowBytes, ViewMemory memory, CpuLevel level, RowAt rowAt,
+                    ComposeRow composeRow) {
   if (memory == ViewMemory::kSystem) {
     for (int32_t y = 0; y < height; ++y) {
       const auto row = rowAt(y);
