@@ -9,6 +9,7 @@ set(ZU_TOOL_SOURCES
   tool/driver_run.cpp
   tool/file_io.cpp
   tool/image.cpp
+  tool/image_codec.cpp
   tool/mpo.cpp
   tool/picture_kind.cpp
   tool/settings.cpp

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <random>
 
 #include "platform/surface.h"
@@ -40,26 +41,31 @@ MemorySurface::MemorySurface(uint32_t width, uint32_t height, MemorySurfaceForma
   if (pitch_ == 0) pitch_ = static_cast<int32_t>(rowBytes);
   const size_t absPitch = static_cast<size_t>(std::llabs(pitch_));
   memorySize_ = height == 0 ? 0 : (height - 1) * absPitch + rowBytes;
-  storage_.assign(kGuard + 2 * kAlignment + memorySize_ + kGuard, kGuardSentinel);
-  const uintptr_t start = reinterpret_cast<uintptr_t>(storage_.data()) + kGuard;
+  storageSize_ = kGuard + 2 * kAlignment + memorySize_ + kGuard;
+  // calloc's zero pages are not touched here: only the guards are written.
+  storage_.reset(static_cast<uint8_t*>(std::calloc(storageSize_, 1)));
+  if (storage_ == nullptr) throw std::bad_alloc();
+  uint8_t* const begin = storage_.get();
+  const uintptr_t start = reinterpret_cast<uintptr_t>(begin) + kGuard;
   const uintptr_t aligned = (start + kAlignment - 1) & ~(uintptr_t{kAlignment} - 1);
   lowest_ = reinterpret_cast<uint8_t*>(aligned + (baseOffset % kAlignment));
-  std::fill(lowest_, lowest_ + memorySize_, uint8_t{0});
   topLeft_ = pitch_ < 0 && height > 0 ? lowest_ + (height - 1) * absPitch : lowest_;
   uint8_t* const end = lowest_ + memorySize_;
-  ZU_POISON(storage_.data(), static_cast<size_t>(lowest_ - storage_.data()));
-  ZU_POISON(end, static_cast<size_t>(storage_.data() + storage_.size() - end));
+  std::fill(begin, lowest_, kGuardSentinel);
+  std::fill(end, begin + storageSize_, kGuardSentinel);
+  ZU_POISON(begin, static_cast<size_t>(lowest_ - begin));
+  ZU_POISON(end, static_cast<size_t>(begin + storageSize_ - end));
 }
 
-MemorySurface::~MemorySurface() { ZU_UNPOISON(storage_.data(), storage_.size()); }
+MemorySurface::~MemorySurface() { ZU_UNPOISON(storage_.get(), storageSize_); }
 
 ZU_NO_ASAN bool MemorySurface::GuardsIntact() const {
-  const uint8_t* const begin = storage_.data();
+  const uint8_t* const begin = storage_.get();
   const uint8_t* const end = lowest_ + memorySize_;
   for (const uint8_t* p = begin; p < lowest_; ++p) {
     if (*p != kGuardSentinel) return false;
   }
-  for (const uint8_t* p = end; p < begin + storage_.size(); ++p) {
+  for (const uint8_t* p = end; p < begin + storageSize_; ++p) {
     if (*p != kGuardSentinel) return false;
   }
   return true;

@@ -4,8 +4,11 @@
 // sentinel; under AddressSanitizer they are poisoned, so a stray read or write next to the
 // surface is reported where it happens. Like a DirectDraw surface, it is reached through its
 // virtual methods, so that a test build can stand a surface with faults and a call log in.
+// The pixel memory starts zero and, for a large surface, costs memory only as it is written.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace zu::platform {
@@ -33,7 +36,8 @@ constexpr MemorySurfaceFormat FormatForCode(uint32_t code) {
 class MemorySurface {
  public:
   // pitch 0 means width * bytes per pixel. The lowest byte of the surface's memory lies at an
-  // address that is baseOffset (0 to 63) past a multiple of 64.
+  // address that is baseOffset (0 to 63) past a multiple of 64. Throws std::bad_alloc when the
+  // memory is not available.
   MemorySurface(uint32_t width, uint32_t height, MemorySurfaceFormat format, int32_t pitch = 0,
                 uint32_t baseOffset = 0);
 
@@ -71,7 +75,11 @@ class MemorySurface {
   uint32_t height_;
   MemorySurfaceFormat format_;
   int32_t pitch_;
-  std::vector<uint8_t> storage_;
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t, Free> storage_;
+  size_t storageSize_ = 0;
   uint8_t* lowest_ = nullptr;
   uint8_t* topLeft_ = nullptr;
   size_t memorySize_ = 0;

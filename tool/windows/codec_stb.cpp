@@ -1,7 +1,10 @@
 // The Windows side of tool/codec.h: PNG and JPEG through the stb headers (Debian's libstb-dev),
-// built into the program, so that it needs no codec DLL.
+// built into the program, so that it needs no codec DLL. stb works on whole pictures in memory:
+// a decoder reads the file whole, and an encoder gathers the rows first.
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "tool/codec.h"
 
@@ -11,6 +14,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
+#define STBI_NO_STDIO
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -45,28 +49,20 @@ uint8_t ScaleTo8(stbi_us value) {
   return static_cast<uint8_t>(high);
 }
 
-// Bytes in memory or a file read from its current position.
+// Bytes in memory.
 struct Source {
   const stbi_uc* data = nullptr;
   int length = 0;
-  std::FILE* file = nullptr;
 
-  // These three read the header and, for a file, seek back to where they started.
   int Info(int* width, int* height, int* channels) const {
-    return file != nullptr ? stbi_info_from_file(file, width, height, channels)
-                           : stbi_info_from_memory(data, length, width, height, channels);
+    return stbi_info_from_memory(data, length, width, height, channels);
   }
-  bool Is16Bit() const {
-    return (file != nullptr ? stbi_is_16_bit_from_file(file)
-                            : stbi_is_16_bit_from_memory(data, length)) != 0;
-  }
+  bool Is16Bit() const { return stbi_is_16_bit_from_memory(data, length) != 0; }
   stbi_uc* Load(int* width, int* height, int* channels) const {
-    return file != nullptr ? stbi_load_from_file(file, width, height, channels, 3)
-                           : stbi_load_from_memory(data, length, width, height, channels, 3);
+    return stbi_load_from_memory(data, length, width, height, channels, 3);
   }
   stbi_us* Load16(int* width, int* height, int* channels) const {
-    return file != nullptr ? stbi_load_from_file_16(file, width, height, channels, 3)
-                           : stbi_load_16_from_memory(data, length, width, height, channels, 3);
+    return stbi_load_16_from_memory(data, length, width, height, channels, 3);
   }
 };
 
@@ -93,67 +89,90 @@ bool Decode(const Source& source, PictureKind kind, Image* out, std::string* err
   return true;
 }
 
-void AppendBytes(void* context, void* data, int size) {
-  auto* bytes = static_cast<std::vector<uint8_t>*>(context);
-  const auto* begin = static_cast<const uint8_t*>(data);
-  bytes->insert(bytes->end(), begin, begin + size);
-}
+// stb decodes from memory: the picture's bytes are read whole first (the source keeps its limit),
+// then the decoded picture is handed on row by row.
+class StbDecoder final : public PictureDecoder {
+ public:
+  explicit StbDecoder(PictureKind kind, ByteSource* source) : kind_(kind), source_(source) {}
 
-bool Encoded(int ok, const char* kind, std::vector<uint8_t>* out, std::string* error) {
-  if (ok != 0) return true;
-  out->clear();
-  *error = std::string("cannot encode ") + kind;
-  return false;
+  bool ReadHeader(std::string* error) override {
+    uint8_t chunk[65536];
+    size_t got = 0;
+    while ((got = source_->Read(chunk, sizeof chunk)) > 0) {
+      if (bytes_.size() + got > INT_MAX) {
+        *error = "file too large";
+        return false;
+      }
+      bytes_.insert(bytes_.end(), chunk, chunk + got);
+    }
+    if (!source_->failure().empty()) {
+      *error = source_->failure();
+      return false;
+    }
+    Source source;
+    source.data = bytes_.data();
+    source.length = static_cast<int>(bytes_.size());
+    int width = 0, height = 0, channels = 0;
+    if (source.Info(&width, &height, &channels) == 0) return Refused(kind_, error);
+    if (!CheckImageSize(static_cast<uint64_t>(width), static_cast<uint64_t>(height), error)) {
+      return false;
+    }
+    width_ = static_cast<uint32_t>(width);
+    height_ = static_cast<uint32_t>(height);
+    return true;
+  }
+
+  bool ReadRows(RowSink* rows, std::string* error) override {
+    Source source;
+    source.data = bytes_.data();
+    source.length = static_cast<int>(bytes_.size());
+    Image image;
+    if (!Decode(source, kind_, &image, error)) return false;
+    for (uint32_t y = 0; y < image.height; ++y) rows->PutRow(y, image.pixel(0, y));
+    return true;
+  }
+
+ private:
+  PictureKind kind_;
+  ByteSource* source_;
+  std::vector<uint8_t> bytes_;
+};
+
+void WriteToSink(void* context, void* data, int size) {
+  auto* sink = static_cast<std::pair<ByteSink*, bool>*>(context);
+  if (sink->second &&
+      !sink->first->Write(static_cast<const uint8_t*>(data), static_cast<size_t>(size))) {
+    sink->second = false;
+  }
 }
 
 }  // namespace
 
-bool DecodeImage(const uint8_t* data, size_t size, Image* out, std::string* error) {
-  if (size == 0) {
-    *error = "empty file";
-    return false;
-  }
-  const PictureKind kind = KindOfPicture(data, size);
-  if (kind == PictureKind::kUnknown) {
-    *error = "not a PNG or JPEG picture";
-    return false;
-  }
-  if (size > INT_MAX) {
-    *error = "file too large";
-    return false;
-  }
-  Source source;
-  source.data = data;
-  source.length = static_cast<int>(size);
-  return Decode(source, kind, out, error);
+std::unique_ptr<PictureDecoder> MakeDecoder(PictureKind kind, ByteSource* source) {
+  if (kind == PictureKind::kUnknown) return nullptr;
+  return std::make_unique<StbDecoder>(kind, source);
 }
 
-bool DecodeImageFile(std::FILE* file, PictureKind kind, Image* out, std::string* error) {
-  if (kind == PictureKind::kUnknown) {
-    *error = "not a PNG or JPEG picture";
+bool EncodePicture(PictureKind kind, uint32_t width, uint32_t height, RowSource* rows, int quality,
+                   ByteSink* out, std::string* error) {
+  if (!CheckImageSize(width, height, error)) return false;
+  Image image = MakeImage(width, height);
+  for (uint32_t y = 0; y < height; ++y) rows->GetRow(y, image.pixel(0, y));
+  std::pair<ByteSink*, bool> sink{out, true};
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
+  const int ok =
+      kind == PictureKind::kPng
+          ? stbi_write_png_to_func(WriteToSink, &sink, w, h, 3, image.rgb.data(), w * 3)
+          : stbi_write_jpg_to_func(WriteToSink, &sink, w, h, 3, image.rgb.data(), quality);
+  if (!sink.second) {
+    *error = out->failure();
     return false;
   }
-  Source source;
-  source.file = file;
-  return Decode(source, kind, out, error);
-}
-
-bool EncodePng(const Image& image, std::vector<uint8_t>* out, std::string* error) {
-  if (!CheckImageSize(image.width, image.height, error)) return false;
-  out->clear();
-  const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
-  return Encoded(
-      stbi_write_png_to_func(AppendBytes, out, width, height, 3, image.rgb.data(), width * 3),
-      "PNG", out, error);
-}
-
-bool EncodeJpeg(const Image& image, int quality, std::vector<uint8_t>* out, std::string* error) {
-  if (!CheckImageSize(image.width, image.height, error)) return false;
-  out->clear();
-  return Encoded(
-      stbi_write_jpg_to_func(AppendBytes, out, static_cast<int>(image.width),
-                             static_cast<int>(image.height), 3, image.rgb.data(), quality),
-      "JPEG", out, error);
+  if (ok == 0) {
+    *error = std::string("cannot encode ") + (kind == PictureKind::kPng ? "PNG" : "JPEG");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace zu::tool
