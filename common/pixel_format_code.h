@@ -14,4 +14,7 @@ inline PixelFormatCode PixelFormatCodeOf(uint32_t rgbBitCount, uint32_t greenMas
 
 inline uint32_t BytesPerPixel(PixelFormatCode code) { return (code + 7u) / 8u; }
 
+// The two codes whose pixels are 16-bit words.
+inline bool IsFifteenOrSixteenBit(PixelFormatCode code) { return code == 15 || code == 16; }
+
 }  // namespace zu

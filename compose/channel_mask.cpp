@@ -168,13 +168,12 @@ uint64_t WantedStagingSize(int32_t width, uint32_t bytesPerPixel) {
 }
 
 Status ComposeChannelMask(StagingBuffers& buffers, const SurfaceView& first,
-                          const SurfaceView& second, PixelFormatCode code,
+                          const SurfaceView& second, CompositionArea area, PixelFormatCode code,
                           ChannelMaskSettings settings) {
   const uint32_t bpp = BytesPerPixel(code);
   if (!HoldStagingBuffers(buffers, first, second, bpp)) return RESULT_OUT_OF_MEMORY;
   if (code == 8) return RESULT_UNSUPPORTED_FORMAT;
   if (code != 15 && code != 16 && code != 24 && code != 32) return RESULT_OK;
-  const CompositionArea area = AreaOf(first.rect, second.rect);
   if (area.empty()) return RESULT_OK;
   const AreaRows rows(first, second, area, bpp);
 

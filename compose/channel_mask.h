@@ -5,6 +5,7 @@
 #include "common/slot_table.h"
 #include "common/status.h"
 #include "common/surface_view.h"
+#include "compose/composition_area.h"
 
 namespace zu {
 
@@ -13,9 +14,10 @@ struct ChannelMaskSettings {
 };
 
 // Red from one view, green and blue (and the rest) from the other, bit for bit, written into
-// the first view. `buffers` are the slot's, kept from frame to frame.
+// the first view. `buffers` are the slot's, kept from frame to frame; `area` is
+// AreaOf(first.rect, second.rect).
 Status ComposeChannelMask(StagingBuffers& buffers, const SurfaceView& first,
-                          const SurfaceView& second, PixelFormatCode code,
+                          const SurfaceView& second, CompositionArea area, PixelFormatCode code,
                           ChannelMaskSettings settings);
 
 // A rectangle's row length raised to a multiple of 12; 0 for widths of 0 or less.

@@ -8,6 +8,7 @@ namespace zu {
 Status ComposeFrame(uint32_t slot, SurfaceHandle first, const Rectangle& firstRect,
                     SurfaceHandle second, const Rectangle& secondRect, uint32_t redLeft,
                     uint32_t otherGreen, uint32_t anaglyphType) {
+  // The hooks never pass such a slot; the host contract still asks ComposeFrame to refuse it.
   if (slot >= kSlotCount) return RESULT_INVALID_REQUEST;
   switch (anaglyphType) {
     case 0:

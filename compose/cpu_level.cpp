@@ -15,48 +15,64 @@ std::atomic<int> supported{kUnknown};
 std::atomic<int> cap{static_cast<int>(CpuLevel::kAvx2)};
 std::atomic<int> avxRegisters{kUnknown};  // 1 where the CPU and the system have them
 
-#if defined(__i386__) || defined(__x86_64__)
-// XCR0 bits 1 and 2: the operating system saves the SSE and AVX registers on a context switch.
-bool OsSavesAvxState() {
-  unsigned lo = 0, hi = 0;
-  __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
-  (void)hi;
-  return (lo & 6u) == 6u;
-}
+constexpr uint32_t kLeaf1EdxSse2 = 1u << 26;
+constexpr uint32_t kLeaf1EcxSsse3 = 1u << 9;
+constexpr uint32_t kLeaf1EcxOsxsave = 1u << 27;
+constexpr uint32_t kLeaf1EcxAvx = 1u << 28;
+constexpr uint32_t kLeaf7EbxAvx2 = 1u << 5;
+constexpr uint32_t kXcr0SseAvx = 0x6u;  // XMM and YMM state
 
-bool HasAvxRegisters() {
+#if defined(__i386__) || defined(__x86_64__)
+CpuRegisters ReadCpuRegisters() {
+  CpuRegisters r{};
   unsigned a = 0, b = 0, c = 0, d = 0;
-  if (__get_cpuid(1, &a, &b, &c, &d) == 0) return false;
-  return (c & bit_OSXSAVE) != 0 && (c & bit_AVX) != 0 && OsSavesAvxState();
+  r.maxLeaf = __get_cpuid_max(0, nullptr);
+  if (r.maxLeaf >= 1 && __get_cpuid(1, &a, &b, &c, &d) != 0) {
+    r.leaf1Ecx = c;
+    r.leaf1Edx = d;
+  }
+  if (r.maxLeaf >= 7 && __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0) {
+    r.leaf7Ebx = b;
+    r.leaf7Ecx = c;
+  }
+  // XGETBV faults where the system has not set CR4.OSXSAVE, which this bit reports.
+  if ((r.leaf1Ecx & kLeaf1EcxOsxsave) != 0) {
+    unsigned lo = 0, hi = 0;
+    __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    (void)hi;
+    r.xcr0 = lo;
+  }
+  return r;
 }
 
 void ClearUpperHalves() { __asm__ volatile("vzeroupper"); }
-
-CpuLevel HardwareLevel() {
-  unsigned a = 0, b = 0, c = 0, d = 0;
-  if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (d & bit_SSE2) == 0) return CpuLevel::kC;
-  if ((c & bit_SSSE3) == 0) return CpuLevel::kSse2;
-  if (!HasAvxRegisters()) return CpuLevel::kSsse3;
-  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0 || (b & bit_AVX2) == 0) {
-    return CpuLevel::kSsse3;
-  }
-  return CpuLevel::kAvx2;
-}
 #else
-bool HasAvxRegisters() { return false; }
+CpuRegisters ReadCpuRegisters() { return CpuRegisters{}; }
 void ClearUpperHalves() {}
-CpuLevel HardwareLevel() { return CpuLevel::kC; }
 #endif
+
+CpuChoice MachineChoice() { return ChooseCpuLevel(ReadCpuRegisters()); }
 
 int Lower(int a, int b) { return a < b ? a : b; }
 
 }  // namespace
 
+CpuChoice ChooseCpuLevel(const CpuRegisters& r) {
+  const bool avxState = (r.leaf1Ecx & kLeaf1EcxOsxsave) != 0 && (r.leaf1Ecx & kLeaf1EcxAvx) != 0 &&
+                        (r.xcr0 & kXcr0SseAvx) == kXcr0SseAvx;
+  if (r.maxLeaf < 1 || (r.leaf1Edx & kLeaf1EdxSse2) == 0) return {CpuLevel::kC, avxState};
+  if ((r.leaf1Ecx & kLeaf1EcxSsse3) == 0) return {CpuLevel::kSse2, avxState};
+  if (!avxState || r.maxLeaf < 7 || (r.leaf7Ebx & kLeaf7EbxAvx2) == 0) {
+    return {CpuLevel::kSsse3, avxState};
+  }
+  return {CpuLevel::kAvx2, avxState};
+}
+
 CpuLevel SupportedCpuLevel() {
   int level = supported.load(std::memory_order_relaxed);
   if (level == kUnknown) {
     // Two threads may both get here; they compute the same value.
-    level = static_cast<int>(HardwareLevel());
+    level = static_cast<int>(MachineChoice().level);
     supported.store(level, std::memory_order_relaxed);
   }
   return static_cast<CpuLevel>(level);
@@ -69,10 +85,10 @@ CpuLevel ActiveCpuLevel() {
 
 CpuLevel FrameCpuLevel() {
   const CpuLevel level = ActiveCpuLevel();
-  if (level == CpuLevel::kAvx2) return level;  // VEX code does not mind the upper halves
+  if (level >= CpuLevel::kAvx2) return level;  // VEX code does not mind the upper halves
   int avx = avxRegisters.load(std::memory_order_relaxed);
   if (avx == kUnknown) {
-    avx = HasAvxRegisters() ? 1 : 0;
+    avx = MachineChoice().avxState ? 1 : 0;
     avxRegisters.store(avx, std::memory_order_relaxed);
   }
   if (avx == 1) ClearUpperHalves();

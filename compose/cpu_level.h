@@ -2,9 +2,30 @@
 // The instruction-set level the row kernels may use: what the CPU and the operating system
 // support, capped by CapCpuLevel. Every level gives the same bytes; only the speed differs. The
 // driver never caps it; test builds do (tests/support/cpu_level_environment.h).
+#include <cstdint>
+
 namespace zu {
 
 enum class CpuLevel : int { kC = 0, kSse2 = 1, kSsse3 = 2, kAvx2 = 3 };
+
+// The registers that the level is chosen from, as CPUID and XGETBV answer them.
+struct CpuRegisters {
+  uint32_t maxLeaf;             // CPUID leaf 0, EAX
+  uint32_t leaf1Ecx, leaf1Edx;  // CPUID leaf 1
+  uint32_t leaf7Ebx, leaf7Ecx;  // CPUID leaf 7, sub-leaf 0 (read only where maxLeaf >= 7)
+  uint32_t xcr0;                // XGETBV 0, low half (read only where OSXSAVE is set)
+};
+
+struct CpuChoice {
+  CpuLevel level;
+  // The system saves the AVX registers: frames below AVX2 clear their upper halves first.
+  bool avxState;
+};
+
+// The level and the AVX state from the registers alone. A level needs the CPU's features and,
+// for AVX2 the system's saving of the registers it uses (XCR0 bits 1 and 2); without OSXSAVE
+// XCR0 means nothing.
+CpuChoice ChooseCpuLevel(const CpuRegisters& r);
 
 // What the hardware and the operating system allow; asked once, then cached.
 CpuLevel SupportedCpuLevel();

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "compose/composition_area.h"
 #include "compose/cpu_level.h"
 #include "compose/row_kernel_tables.h"
 
@@ -10,8 +9,9 @@ namespace zu {
 
 int64_t LuminanceRowOffset(PixelFormatCode code, int64_t rowIndex, int32_t pitch, int32_t left) {
   const int64_t offset = rowIndex * pitch;
-  if (code == 15 || code == 16) return (offset & ~int64_t{1}) + 2 * static_cast<int64_t>(left);
-  return offset + static_cast<int64_t>(left) * (code / 8);
+  const int64_t leftBytes = static_cast<int64_t>(left) * BytesPerPixel(code);
+  if (IsFifteenOrSixteenBit(code)) return (offset & ~int64_t{1}) + leftBytes;
+  return offset + leftBytes;
 }
 
 namespace {
@@ -23,7 +23,7 @@ uint8_t* RowOf(const SurfaceView& v, PixelFormatCode code, int32_t y) {
 void LuminanceRows(const SurfaceView& first, const SurfaceView& second, CompositionArea area,
                    PixelFormatCode code, LuminanceChannels channels, LuminanceRowFn kernel) {
   const size_t width = static_cast<size_t>(area.width);
-  const size_t rowBytes = width * (code == 15 || code == 16 ? 2 : code / 8);
+  const size_t rowBytes = width * BytesPerPixel(code);
   uint8_t* const firstRow = RowOf(first, code, 0);
   const uint8_t* const secondRow = RowOf(second, code, 0);
   if (AreaIsOneRow(firstRow, secondRow, first.pitch, second.pitch, rowBytes, area.height)) {
@@ -38,12 +38,11 @@ void LuminanceRows(const SurfaceView& first, const SurfaceView& second, Composit
 
 }  // namespace
 
-Status ComposeLuminance(const SurfaceView& first, const SurfaceView& second, PixelFormatCode code,
-                        LuminanceSettings settings) {
+Status ComposeLuminance(const SurfaceView& first, const SurfaceView& second, CompositionArea area,
+                        PixelFormatCode code, LuminanceSettings settings) {
   if (code == 8) return RESULT_UNSUPPORTED_FORMAT;
   const RowKernelTable<LuminanceRowFn>* kernels = LuminanceRowsFor(code);
   if (kernels == nullptr) return RESULT_OK;
-  const CompositionArea area = AreaOf(first.rect, second.rect);
   if (area.empty()) return RESULT_OK;
 
   const bool green = settings.otherGreen != 0, cyan = settings.cyan != 0;

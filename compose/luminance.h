@@ -4,6 +4,7 @@
 #include "common/pixel_format_code.h"
 #include "common/status.h"
 #include "common/surface_view.h"
+#include "compose/composition_area.h"
 
 namespace zu {
 
@@ -15,9 +16,9 @@ struct LuminanceSettings {
 };
 
 // Grey anaglyph in place: red carries one view's grey value, the second colour (cyan, blue or
-// green) the other's.
-Status ComposeLuminance(const SurfaceView& first, const SurfaceView& second, PixelFormatCode code,
-                        LuminanceSettings settings);
+// green) the other's. `area` is AreaOf(first.rect, second.rect).
+Status ComposeLuminance(const SurfaceView& first, const SurfaceView& second, CompositionArea area,
+                        PixelFormatCode code, LuminanceSettings settings);
 
 // Byte offset of row y of a view from its base: 15- and 16-bit rows start on whole 2-byte units
 // of the offset (its lowest bit cleared), others at the exact offset.

@@ -69,7 +69,7 @@ __attribute__((always_inline)) inline void CopyShort(uint8_t* to, const uint8_t*
 }
 
 // One row of `units` units through a vector kernel's body, the same bytes as the _C kernel:
-// - rows that `ReadsBehindWrites` within one block go whole to `lower` (the next lower level),
+// - rows that `ReadsBehindWrites` within one block go whole to `lower` (a lower level's kernel),
 //   which keeps the order of reads and writes at that distance;
 // - with kAlign (16 or 32), the units before the first row's stores become aligned go first;
 // - `body(first, second, n)` runs as many whole blocks of kBlockUnits as fit into n units, in

@@ -7,10 +7,12 @@ namespace zu {
 
 namespace {
 
-// The two views as they are filled in: pitches and rectangles by DescribePair, bases by LockPair.
+// The two views as they are filled in: pitches, rectangles, the area and the code by
+// DescribePair, bases by LockPair.
 struct LockedPair {
   SurfaceView first{};
   SurfaceView second{};
+  CompositionArea area{};
   PixelFormatCode code = 0;
 };
 
@@ -20,6 +22,8 @@ Status DescribePair(Composer composer, SurfaceHandle first, const Rectangle& fir
                     SurfaceHandle second, const Rectangle& secondRect, LockedPair& pair) {
   platform::SurfaceDescription firstDesc{}, secondDesc{};
   platform::SurfacePixelFormat firstFormat{};
+  // The host contract asks for both descriptions here, also of a surface passed as both views and
+  // of surfaces that ZRV_DDPreDisplay has just described.
   if (!platform::DescribeSurface(first, &firstDesc)) return RESULT_LOCK_FAILED;
   if (!platform::DescribeSurface(second, &secondDesc)) return RESULT_LOCK_FAILED;
   if (!platform::GetSurfacePixelFormat(first, &firstFormat)) return RESULT_LOCK_FAILED;
@@ -37,9 +41,9 @@ Status DescribePair(Composer composer, SurfaceHandle first, const Rectangle& fir
     }
   }
 
-  const CompositionArea area = AreaOf(firstRect, secondRect);
-  if (!ViewFitsSurface(firstRect, area, firstDesc, pair.code, composer) ||
-      !ViewFitsSurface(secondRect, area, secondDesc, pair.code, composer)) {
+  pair.area = AreaOf(firstRect, secondRect);
+  if (!ViewFitsSurface(firstRect, pair.area, firstDesc, pair.code, composer) ||
+      !ViewFitsSurface(secondRect, pair.area, secondDesc, pair.code, composer)) {
     return RESULT_INVALID_ARGUMENT;
   }
   return RESULT_OK;
@@ -63,7 +67,7 @@ void UnlockPair(SurfaceHandle first, SurfaceHandle second, const LockedPair& pai
   platform::UnlockSurface(first, pair.first.base);
 }
 
-// Describes, checks and locks both surfaces, hands compose the two views and the code, unlocks.
+// Describes, checks and locks both surfaces, hands compose the locked pair, unlocks.
 template <typename Compose>
 Status OnSurfaces(Composer composer, SurfaceHandle first, const Rectangle& firstRect,
                   SurfaceHandle second, const Rectangle& secondRect, Compose compose) {
@@ -72,7 +76,7 @@ Status OnSurfaces(Composer composer, SurfaceHandle first, const Rectangle& first
   if (status != RESULT_OK) return status;
   status = LockPair(first, second, pair);
   if (status != RESULT_OK) return status;
-  status = compose(pair.first, pair.second, pair.code);
+  status = compose(pair);
   UnlockPair(first, second, pair);
   return status;
 }
@@ -82,18 +86,18 @@ Status OnSurfaces(Composer composer, SurfaceHandle first, const Rectangle& first
 Status ComposeChannelMaskOnSurfaces(StagingBuffers& buffers, SurfaceHandle first,
                                     const Rectangle& firstRect, SurfaceHandle second,
                                     const Rectangle& secondRect, ChannelMaskSettings settings) {
-  return OnSurfaces(Composer::kChannelMask, first, firstRect, second, secondRect,
-                    [&](const SurfaceView& a, const SurfaceView& b, PixelFormatCode code) {
-                      return ComposeChannelMask(buffers, a, b, code, settings);
-                    });
+  return OnSurfaces(
+      Composer::kChannelMask, first, firstRect, second, secondRect, [&](const LockedPair& p) {
+        return ComposeChannelMask(buffers, p.first, p.second, p.area, p.code, settings);
+      });
 }
 
 Status ComposeLuminanceOnSurfaces(SurfaceHandle first, const Rectangle& firstRect,
                                   SurfaceHandle second, const Rectangle& secondRect,
                                   LuminanceSettings settings) {
   return OnSurfaces(Composer::kLuminance, first, firstRect, second, secondRect,
-                    [&](const SurfaceView& a, const SurfaceView& b, PixelFormatCode code) {
-                      return ComposeLuminance(a, b, code, settings);
+                    [&](const LockedPair& p) {
+                      return ComposeLuminance(p.first, p.second, p.area, p.code, settings);
                     });
 }
 

@@ -16,7 +16,7 @@ bool ViewFitsSurface(const Rectangle& rect, CompositionArea area,
   const int64_t absPitch = pitch < 0 ? -pitch : pitch;
   if (absPitch < int64_t{surface.width} * BytesPerPixel(code)) return false;
 
-  if (composer == Composer::kLuminance && (code == 15 || code == 16) && pitch < 0) {
+  if (composer == Composer::kLuminance && IsFifteenOrSixteenBit(code) && pitch < 0) {
     // The lowest row of the area is the last one; its start may sit one byte below the offset.
     const int64_t lastRow = int64_t{rect.top} + area.height - 1;
     const int64_t lowestByte = (int64_t{surface.height} - 1) * pitch;

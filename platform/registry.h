@@ -1,7 +1,7 @@
 #pragma once
-// The three registry operations a setting lookup needs (RegOpenKeyExA, RegEnumValueA,
-// RegCloseKey on Windows; an in-process store elsewhere and with ZU_PORTABLE_PLATFORM). Results
-// are Windows error codes.
+// The four registry calls a setting lookup needs: the HKEY_LOCAL_MACHINE root, and
+// RegOpenKeyExA, RegEnumValueA, RegCloseKey on Windows (an in-process store elsewhere and with
+// ZU_PORTABLE_PLATFORM). Results are Windows error codes.
 #include <cstdint>
 
 #if defined(_WIN32) && !defined(ZU_PORTABLE_PLATFORM)

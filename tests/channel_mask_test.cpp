@@ -17,7 +17,7 @@ using platform::MemorySurface;
 Status Compose(uint32_t slot, MemorySurface& a, const Rectangle& ra, MemorySurface& b,
                const Rectangle& rb, uint32_t code, uint32_t redLeft) {
   return ComposeChannelMask(SlotTable[slot].staging, {a.topLeft(), a.pitch(), ra},
-                            {b.topLeft(), b.pitch(), rb}, code, {redLeft});
+                            {b.topLeft(), b.pitch(), rb}, AreaOf(ra, rb), code, {redLeft});
 }
 
 std::vector<uint8_t> Expected(MemorySurface& a, const Rectangle& ra, MemorySurface& b,
@@ -340,7 +340,8 @@ TEST_F(ChannelMaskTest, FormatsWithoutRowFormsAndEmptyAreasStillHoldBuffers) {
     std::vector<uint8_t> memory(4 * 640 * 2, 0x5A);
     const std::vector<uint8_t> before = memory;
     EXPECT_EQ(ComposeChannelMask(SlotTable[0].staging, {memory.data(), 2560, c.firstRect},
-                                 {memory.data() + 2560, 2560, c.secondRect}, c.code, {0}),
+                                 {memory.data() + 2560, 2560, c.secondRect},
+                                 AreaOf(c.firstRect, c.secondRect), c.code, {0}),
               c.status);
     EXPECT_TRUE(memory == before);
     ASSERT_NE(SlotTable[0].staging.first.block, nullptr);
@@ -360,10 +361,37 @@ TEST_F(ChannelMaskTest, HugeRectangleWidthFailsInsteadOfWrapping) {
     const uint8_t before[64] = {};
     const Rectangle huge{0, 0, 0x7FFFFFFF, 1}, small{0, 0, 3, 1};
     EXPECT_EQ(ComposeChannelMask(SlotTable[0].staging, {pixels, 64, huge}, {pixels + 32, 64, small},
-                                 code, {0}),
+                                 AreaOf(huge, small), code, {0}),
               RESULT_OUT_OF_MEMORY);
     EXPECT_EQ(LiveBlockCount(), 0u);
     EXPECT_TRUE(std::equal(pixels, pixels + 64, before)) << code;
+  }
+}
+
+// A buffer held from a small frame and replaced for one too large to stage must be left absent,
+// not kept as a pointer to the freed block; either view's rectangle may be the huge one.
+TEST_F(ChannelMaskTest, HeldBufferReplacedForAHugeRectangleIsLeftAbsent) {
+  for (bool firstIsHuge : {true, false}) {
+    SCOPED_TRACE(firstIsHuge ? "first rectangle huge" : "second rectangle huge");
+    ResetSlots();
+    uint8_t pixels[64];
+    for (int i = 0; i < 64; ++i) pixels[i] = static_cast<uint8_t>(i * 37 + 1);
+    const Rectangle small{0, 0, 3, 1}, huge{0, 0, 0x7FFFFFFF, 1};
+    ASSERT_EQ(ComposeChannelMask(SlotTable[0].staging, {pixels, 64, small},
+                                 {pixels + 32, 64, small}, AreaOf(small, small), 32, {0}),
+              RESULT_OK);
+    ASSERT_EQ(LiveBlockCount(), 2u);
+    uint8_t before[64];
+    std::copy(pixels, pixels + 64, before);
+    const Rectangle firstRect = firstIsHuge ? huge : small, secondRect = firstIsHuge ? small : huge;
+    EXPECT_EQ(
+        ComposeChannelMask(SlotTable[0].staging, {pixels, 64, firstRect},
+                           {pixels + 32, 64, secondRect}, AreaOf(firstRect, secondRect), 32, {0}),
+        RESULT_OUT_OF_MEMORY);
+    EXPECT_EQ(LiveBlockCount(), 0u);
+    EXPECT_EQ(SlotTable[0].staging.first.block, nullptr);
+    EXPECT_EQ(SlotTable[0].staging.second.block, nullptr);
+    EXPECT_TRUE(std::equal(pixels, pixels + 64, before));
   }
 }
 

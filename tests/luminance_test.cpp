@@ -15,8 +15,8 @@ using platform::MemorySurface;
 
 Status Compose(MemorySurface& a, const Rectangle& ra, MemorySurface& b, const Rectangle& rb,
                uint32_t code, LuminanceOptions o) {
-  return ComposeLuminance({a.topLeft(), a.pitch(), ra}, {b.topLeft(), b.pitch(), rb}, code,
-                          {o.redLeft, o.otherGreen, o.cyan});
+  return ComposeLuminance({a.topLeft(), a.pitch(), ra}, {b.topLeft(), b.pitch(), rb},
+                          AreaOf(ra, rb), code, {o.redLeft, o.otherGreen, o.cyan});
 }
 
 struct WorkedExample {
@@ -52,7 +52,7 @@ TEST(LuminanceTest, WorkedExamples) {
     std::vector<uint8_t> first = e.first, second = e.second;
     const std::vector<uint8_t> secondBefore = second;
     const Rectangle r{0, 0, 1, 1};
-    EXPECT_EQ(ComposeLuminance({first.data(), 4, r}, {second.data(), 4, r}, e.code,
+    EXPECT_EQ(ComposeLuminance({first.data(), 4, r}, {second.data(), 4, r}, AreaOf(r, r), e.code,
                                {e.options.redLeft, e.options.otherGreen, e.options.cyan}),
               RESULT_OK);
     EXPECT_EQ(first, e.written) << "code " << e.code << " redLeft " << e.options.redLeft
@@ -108,7 +108,9 @@ TEST(LuminanceTest, CodesWithoutALayoutTouchNothing) {
                        Case{64, RESULT_OK}}) {
     std::vector<uint8_t> a(64, 0x11), b(64, 0x22);
     const Rectangle r{0, 0, 4, 4};
-    EXPECT_EQ(ComposeLuminance({a.data(), 16, r}, {b.data(), 16, r}, c.code, {1, 0, 1}), c.status);
+    EXPECT_EQ(
+        ComposeLuminance({a.data(), 16, r}, {b.data(), 16, r}, AreaOf(r, r), c.code, {1, 0, 1}),
+        c.status);
     EXPECT_EQ(a, std::vector<uint8_t>(64, 0x11)) << c.code;
     EXPECT_EQ(b, std::vector<uint8_t>(64, 0x22)) << c.code;
   }
@@ -119,7 +121,8 @@ TEST(LuminanceTest, EmptyOrInvertedAreasComposeNothing) {
   for (const Rectangle bad : {Rectangle{3, 0, 1, 4}, Rectangle{0, 3, 4, 1}, Rectangle{2, 0, 2, 4},
                               Rectangle{0, 2, 4, 2}}) {
     std::vector<uint8_t> a(64, 0x11), b(64, 0x22);
-    EXPECT_EQ(ComposeLuminance({a.data(), 16, bad}, {b.data(), 16, good}, 32, {1, 0, 1}),
+    EXPECT_EQ(ComposeLuminance({a.data(), 16, bad}, {b.data(), 16, good}, AreaOf(bad, good), 32,
+                               {1, 0, 1}),
               RESULT_OK);
     EXPECT_EQ(a, std::vector<uint8_t>(64, 0x11));
   }
@@ -173,14 +176,15 @@ TEST(LuminanceTest, ReservedBitsAndBytes) {
   std::vector<uint8_t> with = {0x34, 0x92}, without = {0x34, 0x12};
   std::vector<uint8_t> second = {0x55, 0x25};
   const Rectangle r{0, 0, 1, 1};
-  ComposeLuminance({with.data(), 2, r}, {second.data(), 2, r}, 15, {1, 0, 1});
-  ComposeLuminance({without.data(), 2, r}, {second.data(), 2, r}, 15, {1, 0, 1});
+  ComposeLuminance({with.data(), 2, r}, {second.data(), 2, r}, AreaOf(r, r), 15, {1, 0, 1});
+  ComposeLuminance({without.data(), 2, r}, {second.data(), 2, r}, AreaOf(r, r), 15, {1, 0, 1});
   EXPECT_EQ(with, without);
   EXPECT_EQ(with[1] & 0x80, 0);
   // The fourth byte of a 32-bit pixel keeps its value in every option.
   for (uint32_t bits = 0; bits < 8; ++bits) {
     std::vector<uint8_t> p = {1, 2, 3, 0xA5}, q = {4, 5, 6, 0x5A};
-    ComposeLuminance({p.data(), 4, r}, {q.data(), 4, r}, 32, {bits & 1, bits & 2, bits & 4});
+    ComposeLuminance({p.data(), 4, r}, {q.data(), 4, r}, AreaOf(r, r), 32,
+                     {bits & 1, bits & 2, bits & 4});
     EXPECT_EQ(p[3], 0xA5);
   }
 }
@@ -191,7 +195,8 @@ TEST(LuminanceTest, OddRowOffsetStartsOnTheEvenByteBelow) {
   Write16(&a[6], 0xFFFF);
   Write16(&b[6], 0xFFFF);
   const Rectangle r{0, 1, 1, 2};
-  ASSERT_EQ(ComposeLuminance({a.data(), 7, r}, {b.data(), 7, r}, 16, {1, 0, 1}), RESULT_OK);
+  ASSERT_EQ(ComposeLuminance({a.data(), 7, r}, {b.data(), 7, r}, AreaOf(r, r), 16, {1, 0, 1}),
+            RESULT_OK);
   EXPECT_EQ(Read16(&a[6]), 0xFFDF);
   EXPECT_EQ(a[8], 0);
 }

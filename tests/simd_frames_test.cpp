@@ -55,9 +55,10 @@ struct Composition {
 Status Compose(const Views& v, const Composition& c) {
   const SurfaceView first{v.first->topLeft(), v.first->pitch(), v.firstRect};
   const SurfaceView second{v.second->topLeft(), v.second->pitch(), v.secondRect};
+  const CompositionArea area = AreaOf(v.firstRect, v.secondRect);
   if (!c.luminance)
-    return ComposeChannelMask(SlotTable[0].staging, first, second, v.code, {c.redLeft});
-  return ComposeLuminance(first, second, v.code, {c.redLeft, c.otherGreen, c.cyan});
+    return ComposeChannelMask(SlotTable[0].staging, first, second, area, v.code, {c.redLeft});
+  return ComposeLuminance(first, second, area, v.code, {c.redLeft, c.otherGreen, c.cyan});
 }
 
 class SimdFrameTest : public DriverTest, public ::testing::WithParamInterface<CpuLevel> {

@@ -52,15 +52,17 @@ TEST_F(VectorStateTest, FramesBelowAvx2ClearTheUpperHalvesFirst) {
   alignas(64) static uint8_t first[4][256], second[4][256];
   const Rectangle rect{0, 0, 64, 4};
   const SurfaceView a{&first[0][0], 256, rect}, b{&second[0][0], 256, rect};
-  ASSERT_EQ(ComposeChannelMask(SlotTable[0].staging, a, b, 32, {1}), RESULT_OK);  // allocates
+  const CompositionArea area = AreaOf(rect, rect);
+  ASSERT_EQ(ComposeChannelMask(SlotTable[0].staging, a, b, area, 32, {1}), RESULT_OK);  // allocates
   for (CpuLevel level : {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3}) {
     if (static_cast<int>(level) > static_cast<int>(AllowedCpuLevel())) continue;
     CapCpuLevel(level);
     for (bool luminance : {false, true}) {
       LeaveUpperHalvesInUse();
       if (!AvxStateInUse()) GTEST_SKIP() << "this CPU does not report the AVX state in use";
-      const Status status = luminance ? ComposeLuminance(a, b, 32, {1, 0, 1})
-                                      : ComposeChannelMask(SlotTable[0].staging, a, b, 32, {1});
+      const Status status = luminance
+                                ? ComposeLuminance(a, b, area, 32, {1, 0, 1})
+                                : ComposeChannelMask(SlotTable[0].staging, a, b, area, 32, {1});
       const bool inUse = AvxStateInUse();
       ASSERT_EQ(status, RESULT_OK);
       EXPECT_FALSE(inUse) << CpuLevelName(level) << (luminance ? ", luminance" : ", mask");

@@ -1,0 +1,55 @@
+// The level and the AVX state chosen from CPUID and XCR0 values alone, so that systems unlike
+// this machine (no AVX state saved, no OSXSAVE, old CPUs) are covered too.
+#include "compose/cpu_level.h"
+
+#include <gtest/gtest.h>
+
+namespace zu::testing {
+namespace {
+
+constexpr uint32_t kSse2 = 1u << 26;                       // leaf 1 EDX
+constexpr uint32_t kSsse3 = 1u << 9;                       // leaf 1 ECX
+constexpr uint32_t kOsxsaveAvx = (1u << 27) | (1u << 28);  // leaf 1 ECX
+constexpr uint32_t kAvx2 = 1u << 5;                        // leaf 7 EBX
+
+TEST(CpuLevelTest, ChosenFromTheRegistersAlone) {
+  struct Case {
+    const char* name;
+    CpuRegisters r;
+    CpuLevel level;
+    bool avxState;  // frames below AVX2 clear the upper halves
+  };
+  const Case cases[] = {
+      {"no SSE2", {7, kSsse3 | kOsxsaveAvx, 0, kAvx2, 0, 0x7}, CpuLevel::kC, true},
+      {"no leaf 1", {0, kSsse3, kSse2, 0, 0, 0}, CpuLevel::kC, false},
+      {"SSE2 only", {1, 0, kSse2, 0, 0, 0}, CpuLevel::kSse2, false},
+      {"SSSE3", {1, kSsse3, kSse2, 0, 0, 0}, CpuLevel::kSsse3, false},
+      {"AVX2, XCR0 bits 1-2 clear",
+       {7, kSsse3 | kOsxsaveAvx, kSse2, kAvx2, 0, 0x1},
+       CpuLevel::kSsse3,
+       false},
+      {"AVX2, XCR0 bit 2 clear",
+       {7, kSsse3 | kOsxsaveAvx, kSse2, kAvx2, 0, 0x3},
+       CpuLevel::kSsse3,
+       false},
+      {"AVX2, XCR0 bits 1-2 set",
+       {7, kSsse3 | kOsxsaveAvx, kSse2, kAvx2, 0, 0x7},
+       CpuLevel::kAvx2,
+       true},
+      {"AVX2 without leaf 7",
+       {6, kSsse3 | kOsxsaveAvx, kSse2, kAvx2, 0, 0x7},
+       CpuLevel::kSsse3,
+       true},
+      {"AVX without AVX2", {7, kSsse3 | kOsxsaveAvx, kSse2, 0, 0, 0x7}, CpuLevel::kSsse3, true},
+      // Without OSXSAVE the XCR0 value is not the system's: it is never read.
+      {"OSXSAVE clear", {7, kSsse3 | (1u << 28), kSse2, kAvx2, 0, 0x7}, CpuLevel::kSsse3, false},
+  };
+  for (const Case& c : cases) {
+    const CpuChoice choice = ChooseCpuLevel(c.r);
+    EXPECT_STREQ(CpuLevelName(choice.level), CpuLevelName(c.level)) << c.name;
+    EXPECT_EQ(choice.avxState, c.avxState) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace zu::testing
