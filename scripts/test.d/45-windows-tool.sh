@@ -103,7 +103,7 @@ truncate -s 2G huge.png
 printf '\x89PNG\r\n\x1a\n' | dd of=huge.png conv=notrunc status=none
 refusals=(
   "compose pair/left.png pair/right.png -o out.gif|the output's name must end in .png"
-  "compose pair/left.png pair/right.png -o x.png --slot -1|--slot must be 0 to 3"
+  "compose pair/left.png pair/right.png -o x.png --slot -1|--slot must be 0, 1, 2 or 3, not '-1'"
   "compose pair/left.png|no output file given"
   "frobnicate|unknown command 'frobnicate'"
   "check --bogus|see 'zuvodize check --help'"

@@ -63,13 +63,18 @@ TEST_F(ZuvodizeTest, AShortFileThatClaimsAHugePictureFailsBeforeItCostsMemory) {
   const Result r = RunMeasured({"compose", claim, claim, "-o", "out.png"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "zuvodize: " + claim + ": bad PNG data: file is cut short\n");
+#ifndef ZU_SANITIZED  // whose shadow memory covers the surfaces as they are set aside
   EXPECT_LT(r.peakKib, 40 * 1024) << "peak resident memory in KiB";
+#endif
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.png")));
 }
 
 // The pictures' own copies and the anaglyph's are gone: what a compose holds at its peak is the
 // two surfaces (here 2 x 48 MB) and a little more, for PNG and JPEG alike.
 TEST_F(ZuvodizeTest, ComposingNeedsAboutTheTwoSurfaces) {
+#ifdef ZU_SANITIZED
+  GTEST_SKIP() << "the sanitizers' shadow memory and red zones add to the peak";
+#endif
   const std::string l = dir.Write("l.png", Png(Gradient(4000, 3000, 1)));
   const std::string r = dir.Write("r.png", Png(Gradient(4000, 3000, 3)));
   const long surfacesKib = 2 * 4000 * 3000 * 4 / 1024;
