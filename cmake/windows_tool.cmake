@@ -43,8 +43,10 @@ target_include_directories(zuvodize PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
                                             ${CMAKE_BINARY_DIR}/generated)
 target_include_directories(zuvodize SYSTEM PRIVATE ${ZU_STB_INCLUDE_DIR})
 target_compile_definitions(zuvodize PRIVATE ZU_PORTABLE_PLATFORM)
+# Large-address-aware: 4 GB of address space on 64-bit Windows instead of 2, so that the two
+# surfaces of a pair at the size limit (800 MB at 32 bits) find room.
 target_link_options(zuvodize PRIVATE -static -static-libgcc -static-libstdc++
-                    $<$<CONFIG:Release,MinSizeRel>:-s>)
+                    -Wl,--large-address-aware $<$<CONFIG:Release,MinSizeRel>:-s>)
 target_link_libraries(zuvodize PRIVATE ddraw advapi32 version)
 
 install(TARGETS zuvodize RUNTIME DESTINATION . COMPONENT driver)
