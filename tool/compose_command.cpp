@@ -43,7 +43,13 @@ constexpr const char* kUsage =
     "                      2 grey red/blue, or red/green with --other-green; default 0\n"
     "  --red-left          RedLeft 1: red from the first (left) view; default: from the second\n"
     "  --other-green       OtherGreen 1: green instead of blue for --type 2\n"
+#ifdef _WIN32
+    "  --settings FILE     read the three settings from a .reg file instead (the package\n"
+    "                      has one per composition beside zuvodize.exe: channel-mask.reg,\n"
+    "                      grey-red-cyan.reg, red-blue.reg, red-green.reg)\n"
+#else
     "  --settings FILE     read the three settings from a .reg file instead (see examples/)\n"
+#endif
     "  --slot N            the slot (0 to 3) that is initialised and whose key is read;\n"
     "                      default 0\n"
     "\n"
