@@ -26,7 +26,8 @@ system='^(KERNEL32|ADVAPI32|USER32|GDI32|DDRAW|VERSION|msvcrt)\.dll$'
 while read -r dll; do
   grep -qiE "$system" <<<"$dll" || fail "zuvodize.exe imports $dll, which is not a system DLL"
 done <<<"$imports"
-i686-w64-mingw32-objdump -p "$exe" | grep -q "large address aware" ||
+headers=$(i686-w64-mingw32-objdump -p "$exe")
+grep -q "large address aware" <<<"$headers" ||
   fail "zuvodize.exe is not large-address-aware (2 GB of address space instead of 4)"
 echo "large address aware"
 
