@@ -31,13 +31,16 @@ set(ZU_PORTABLE_STAND_IN_SOURCES
   platform/portable/registry_store.cpp
 )
 
-# The plain portable platform, as the shared library and the tool run on.
-set(ZU_PORTABLE_PLATFORM_SOURCES
-  ${ZU_PORTABLE_STAND_IN_SOURCES}
+# The plain portable seam on the stand-ins: zero-filled blocks, report lines to stderr, the
+# installed registry store.
+set(ZU_PORTABLE_SEAM_SOURCES
   platform/portable/block_allocator.cpp
   platform/portable/debug_report_sink.cpp
   platform/portable/registry_seam.cpp
 )
+
+# The plain portable platform, as the shared library and the tool run on.
+set(ZU_PORTABLE_PLATFORM_SOURCES ${ZU_PORTABLE_STAND_IN_SOURCES} ${ZU_PORTABLE_SEAM_SOURCES})
 
 # The test platform in place of the plain one's seams: surfaces with faults and a call log, a
 # counting allocator with failure injection, captured report lines, counted registry calls.

@@ -5,7 +5,7 @@
 # only system DLLs and runs when copied alone.
 include(tool/sources.cmake)
 
-# check/show/settings helpers: add your .cpp files here
+# What only zuvodize.exe has: check, show and settings (tool/windows/).
 set(ZU_WINDOWS_TOOL_SOURCES
   tool/windows/anaglyph_model.cpp
   tool/windows/check_case.cpp

@@ -4,6 +4,7 @@
 #include <elf.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -128,15 +129,25 @@ TEST_F(LoadedDriverTest, EveryHookResolvesAndAnswers) {
     EXPECT_EQ(counter, 0u);
   }
 
-  // Frames with no surfaces are refused before anything is touched; the report goes to stderr.
+  // Frames with no surfaces are refused before anything is touched; the library's plain
+  // platform writes the report line to stderr, with errno as the last-error value.
+  const std::string refused =
+      "ZUVODIZE_ZU::ZRV_DDPreDisplay(00000000, 00000001, 00000000, 00000000) - error = 00060001 "
+      "(0)\n";
   using PreDisplay = uint32_t (*)(uint32_t, uint32_t, uint32_t, void*, void*);
   if (const PreDisplay hook = Find<PreDisplay>("ZRV_DDPreDisplay")) {
+    ::testing::internal::CaptureStderr();
+    errno = 0;
     EXPECT_EQ(hook(0, 0, 1, nullptr, nullptr), 0x60001u);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), refused);
   }
   using PreDisplayRect =
       uint32_t (*)(uint32_t, uint32_t, uint32_t, void*, const void*, void*, const void*);
   if (const PreDisplayRect hook = Find<PreDisplayRect>("ZRV_DDPreDisplayRect")) {
+    ::testing::internal::CaptureStderr();
+    errno = 0;
     EXPECT_EQ(hook(0, 0, 1, nullptr, nullptr, nullptr, nullptr), 0x60001u);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), refused);
   }
 }
 

@@ -1,6 +1,6 @@
 # Native build, warnings as errors, and every unit test.
 set -euo pipefail
 cd "$ZU_ROOT"
-cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZU_BUILD_TESTS=ON >/dev/null
+cmake --preset native >/dev/null
 ninja -C build/native -j "$ZU_JOBS"
 ctest --test-dir build/native --output-on-failure -j "$ZU_JOBS"

@@ -3,7 +3,7 @@
 # the kernels of that level and below.
 set -euo pipefail
 cd "$ZU_ROOT"
-cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZU_BUILD_TESTS=ON >/dev/null
+cmake --preset native >/dev/null
 ninja -C build/native -j "$ZU_JOBS" zu_simd_tests zu_tests
 for level in c sse2 ssse3 avx2; do
   echo "--- ZUVODIZE_CPU=$level"

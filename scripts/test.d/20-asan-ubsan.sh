@@ -1,6 +1,6 @@
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$ZU_ROOT"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZU_SANITIZE=address,undefined -DZU_BUILD_TESTS=ON >/dev/null
+cmake --preset asan >/dev/null
 ninja -C build/asan -j "$ZU_JOBS"
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/asan --output-on-failure -j "$ZU_JOBS"

@@ -6,10 +6,9 @@
 set -euo pipefail
 cd "$ZU_ROOT"
 win=build/win32
-cmake -S . -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --preset win32 >/dev/null
 ninja -C "$win" -j "$ZU_JOBS" zuvodize
-cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset native >/dev/null
 ninja -C build/native -j "$ZU_JOBS" zuvodize
 exe=$PWD/$win/zuvodize.exe
 linux=$PWD/build/native/tool/zuvodize

@@ -13,16 +13,15 @@ build_copy() {  # folder
   mkdir -p "$1"
   git ls-files -z --cached --others --exclude-standard |
     tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$1"
-  cmake -S "$1" -B "$1/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
-  ninja -C "$1/build" -j "$ZU_JOBS" package >/dev/null
+  cmake -S "$1" --preset win32 >/dev/null
+  ninja -C "$1/build/win32" -j "$ZU_JOBS" package >/dev/null
 }
 build_copy "$scratch/first"
 build_copy "$scratch/second-checkout"
 
-cd "$scratch/first/build"
+cd "$scratch/first/build/win32"
 for f in ZUVODIZE_ZU.dll zuvodize.exe ZUVODIZE_ZU-*.zip; do
-  cmp "$f" "$scratch/second-checkout/build/$f" || { echo "FAIL: $f differs between two builds" >&2; exit 1; }
+  cmp "$f" "$scratch/second-checkout/build/win32/$f" || { echo "FAIL: $f differs between two builds" >&2; exit 1; }
   sha256sum "$f"
 done
 for f in ZUVODIZE_ZU.dll zuvodize.exe; do

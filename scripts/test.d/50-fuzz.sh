@@ -5,8 +5,7 @@ cd "$ZU_ROOT"
 seconds=${ZU_FUZZ_SECONDS:-60}
 targets=(frame_fuzzer reg_fuzzer image_fuzzer)
 
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZU_FUZZ=ON -DZU_BUILD_TESTS=ON >/dev/null
+cmake --preset fuzz >/dev/null
 ninja -C build/fuzz -j "$ZU_JOBS" "${targets[@]}"
 
 work=$(mktemp -d)

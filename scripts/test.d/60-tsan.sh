@@ -2,8 +2,7 @@
 # one-thread-per-slot concurrency test, then every other test. Any report fails the stage.
 set -euo pipefail
 cd "$ZU_ROOT"
-cmake -S . -B build/tsan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZU_SANITIZE=thread -DZU_BUILD_TESTS=ON >/dev/null
+cmake --preset tsan >/dev/null
 ninja -C build/tsan -j "$ZU_JOBS" zu_tests
 export TSAN_OPTIONS="halt_on_error=1 abort_on_error=1 second_deadlock_stack=1"
 build/tsan/tests/zu_tests --gtest_filter='ConcurrencyTest.*' --gtest_brief=1

@@ -2,9 +2,10 @@
 # kind, or any memcheck error, fails the stage.
 set -euo pipefail
 cd "$ZU_ROOT"
-cmake -S . -B build/d-leaks -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZU_BUILD_TESTS=ON >/dev/null
-ninja -C build/d-leaks -j "$ZU_JOBS" zu_tests
+# The native tree of stage 10 (the same configuration): no second build of the same objects.
+cmake --preset native >/dev/null
+ninja -C build/native -j "$ZU_JOBS" zu_tests
 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=all \
   --suppressions=scripts/valgrind.supp --error-exitcode=1 --quiet \
-  build/d-leaks/tests/zu_tests --gtest_brief=1
+  build/native/tests/zu_tests --gtest_brief=1
 echo "valgrind memcheck: no leak, no error"
