@@ -3,8 +3,7 @@
 set -euo pipefail
 cd "$ZU_ROOT"
 build=build/win32
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --preset win32 >/dev/null
 ninja -C "$build" -j "$ZU_JOBS" package >/dev/null
 package=$(ls "$PWD/$build"/ZUVODIZE_ZU-*.zip)
 source scripts/wine-prefix.sh win32
