@@ -22,6 +22,7 @@
 #include "row_bench.h"
 #include "summary_reporter.h"
 #include "tests/support/cpu_level_environment.h"
+#include "tests/support/guarded_surface.h"
 
 namespace zu::bench {
 
@@ -53,8 +54,8 @@ void DriverFrames(benchmark::State& state, CaseInfo c) {
   CapCpuLevel(c.kind == Kind::kDriverC ? CpuLevel::kC : testing::CpuLevelFromEnvironment());
   const Composition& composition = kCompositions[c.composition];
   // A base 2 bytes past a word boundary puts every 16-bit row out of the in-place form.
-  platform::MemorySurface first(c.width, c.height, FormatOf(c.code), 0, c.staged ? 2 : 0);
-  platform::MemorySurface second(c.width, c.height, FormatOf(c.code));
+  testing::GuardedSurface first(c.width, c.height, FormatOf(c.code), 0, c.staged ? 2 : 0);
+  testing::GuardedSurface second(c.width, c.height, FormatOf(c.code));
   first.FillRandom(1);
   second.FillRandom(2);
   SlotState& slot = SlotTable[0];

@@ -51,8 +51,14 @@ set(ZU_TEST_PLATFORM_SOURCES
   tests/support/test_surface.cpp
 )
 
-# The pixel model that tests and fuzzers compare the driver's bytes with.
-set(ZU_FRAME_MODEL_SOURCES tests/support/frame_model.cpp)
+# Memory surfaces between guard bands, with random fills and snapshots, for the tests, the
+# fuzzers and the benchmark.
+set(ZU_GUARDED_SURFACE_SOURCES tests/support/guarded_surface.cpp)
+
+# The independent pixel and frame model (model/) that the tests, the fuzzers, the Wine tests and
+# zuvodize.exe's check compare the driver's bytes with, and its use on memory surfaces.
+set(ZU_MODEL_SOURCES model/frame_model.cpp)
+set(ZU_FRAME_MODEL_SOURCES ${ZU_MODEL_SOURCES} tests/support/frame_model.cpp)
 
 # ZUVODIZE_CPU caps the kernel level of whatever links this (test builds only).
 set(ZU_CPU_LEVEL_ENVIRONMENT_SOURCES tests/support/cpu_level_environment.cpp)

@@ -11,10 +11,12 @@ install(DIRECTORY examples/ DESTINATION . COMPONENT driver OPTIONAL
         FILES_MATCHING PATTERN "*.reg")
 
 target_sources(zuvodize PRIVATE tool/windows/zuvodize_version.rc)
-foreach(target ZUVODIZE_ZU zuvodize)
+foreach(target ZUVODIZE_ZU zuvodize zu_tool_windows_objects zu_windows_host)
   target_compile_options(${target} PRIVATE
                          $<$<COMPILE_LANGUAGE:CXX>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.>
                          $<$<COMPILE_LANGUAGE:CXX>:-ffile-prefix-map=${CMAKE_BINARY_DIR}=build>)
+endforeach()
+foreach(target ZUVODIZE_ZU zuvodize)
   target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
 endforeach()
 

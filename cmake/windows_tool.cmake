@@ -7,20 +7,15 @@ include(tool/sources.cmake)
 
 # What only zuvodize.exe has: check, show and settings (tool/windows/).
 set(ZU_WINDOWS_TOOL_SOURCES
-  tool/windows/anaglyph_model.cpp
   tool/windows/check_case.cpp
   tool/windows/check_command.cpp
   tool/windows/check_settings.cpp
-  tool/windows/dd_driver.cpp
-  tool/windows/dd_guids.cpp
-  tool/windows/dd_surfaces.cpp
-  tool/windows/import_patch.cpp
+  tool/windows/driver_text.cpp
   tool/windows/pattern_views.cpp
   tool/windows/registry_view.cpp
   tool/windows/settings_command.cpp
   tool/windows/settings_table.cpp
   tool/windows/settings_write.cpp
-  tool/windows/show_block_count.cpp
   tool/windows/show_command.cpp
   tool/windows/show_loop.cpp
   tool/windows/show_presenter.cpp
@@ -31,7 +26,10 @@ set(ZU_WINDOWS_TOOL_SOURCES
 find_path(ZU_STB_INCLUDE_DIR stb_image_write.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH
           REQUIRED)
 
-add_executable(zuvodize
+# Compiled once for the program as shipped and for its test build, zuvodize_testing.exe, which
+# adds the options its tests use (tool/windows/test_build.h; tests/tool_windows/): a display
+# depth change in show's loop, the driver's blocks counted, a registry that fails.
+add_library(zu_tool_windows_objects OBJECT
   ${ZU_TOOL_SOURCES}
   ${ZU_CORE_SOURCES}
   ${ZU_PORTABLE_PLATFORM_SOURCES}
@@ -39,14 +37,25 @@ add_executable(zuvodize
   tool/main.cpp
   tool/windows/codec_stb.cpp
 )
-target_include_directories(zuvodize PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
-                                            ${CMAKE_BINARY_DIR}/generated)
-target_include_directories(zuvodize SYSTEM PRIVATE ${ZU_STB_INCLUDE_DIR})
-target_compile_definitions(zuvodize PRIVATE ZU_PORTABLE_PLATFORM)
-# Large-address-aware: 4 GB of address space on 64-bit Windows instead of 2, so that the two
-# surfaces of a pair at the size limit (800 MB at 32 bits) find room.
-target_link_options(zuvodize PRIVATE -static -static-libgcc -static-libstdc++
-                    -Wl,--large-address-aware $<$<CONFIG:Release,MinSizeRel>:-s>)
-target_link_libraries(zuvodize PRIVATE ddraw advapi32 version)
+target_include_directories(zu_tool_windows_objects PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+                                                           ${CMAKE_BINARY_DIR}/generated)
+target_include_directories(zu_tool_windows_objects SYSTEM PRIVATE ${ZU_STB_INCLUDE_DIR})
+target_compile_definitions(zu_tool_windows_objects PRIVATE ZU_PORTABLE_PLATFORM)
+
+function(zu_add_windows_tool target)
+  add_executable(${target} $<TARGET_OBJECTS:zu_tool_windows_objects> ${ARGN})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+                                              ${CMAKE_BINARY_DIR}/generated)
+  target_compile_definitions(${target} PRIVATE ZU_PORTABLE_PLATFORM)
+  # Large-address-aware: 4 GB of address space on 64-bit Windows instead of 2, so that the two
+  # surfaces of a pair at the size limit (800 MB at 32 bits) find room.
+  target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++
+                      -Wl,--large-address-aware $<$<CONFIG:Release,MinSizeRel>:-s>)
+  target_link_libraries(${target} PRIVATE zu_windows_host ddraw advapi32 version)
+endfunction()
+
+zu_add_windows_tool(zuvodize tool/windows/test_build_none.cpp)
+zu_add_windows_tool(zuvodize_testing tests/tool_windows/driver_block_count.cpp
+                    tests/tool_windows/test_options.cpp)
 
 install(TARGETS zuvodize RUNTIME DESTINATION . COMPONENT driver)

@@ -15,14 +15,12 @@ bool SlotArgumentsValid(uint32_t slot, uint32_t hostValue, uint32_t fourth, uint
 uint32_t ZRV_DDPostInitialize(uint32_t, uint32_t slot, uint32_t hostValue, uint32_t fourth,
                               uint32_t fifth) {
   if (!SlotArgumentsValid(slot, hostValue, fourth, fifth)) return RESULT_INVALID_ARGUMENT;
-  char keyPath[kKeyPathCapacity];
-  BuildSlotKeyPath(slot, keyPath);
   SlotState& state = SlotTable[slot];
   // A missing key or value leaves that setting at 0; initialisation still succeeds.
-  const RegistryKey root = platform::RegistryLocalMachine();
-  ReadSlotSetting(root, keyPath, "RedLeft", &state.redLeft, 0);
-  ReadSlotSetting(root, keyPath, "OtherGreen", &state.otherGreen, 0);
-  ReadSlotSetting(root, keyPath, "AnaglyphType", &state.anaglyphType, 0);
+  const SlotValues values = ReadSlotValues(platform::RegistryLocalMachine(), slot);
+  state.redLeft = values.value[kRedLeft];
+  state.otherGreen = values.value[kOtherGreen];
+  state.anaglyphType = values.value[kAnaglyphType];
   return RESULT_OK;
 }
 

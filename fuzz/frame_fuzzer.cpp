@@ -96,7 +96,7 @@ bool DefinedStatus(Status s) {
 // second surface is unlocked before the first.
 void CheckLockPairing(const TestSurface* first, const TestSurface* second) {
   std::vector<const uint8_t*> held;
-  std::vector<const platform::MemorySurface*> holders;
+  std::vector<const testing::GuardedSurface*> holders;
   for (const testing::SurfaceCall& call : testing::SurfaceCallLog()) {
     if (call.op == SurfaceOp::kLock && call.base != nullptr) {
       held.push_back(call.base);

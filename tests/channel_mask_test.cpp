@@ -5,22 +5,21 @@
 
 #include <algorithm>
 
+#include "model/pixel_model.h"
 #include "test_support.h"
 #include "tests/support/frame_model.h"
-#include "tests/support/pixel_model.h"
+#include "tests/support/guarded_surface.h"
 
 namespace zu::testing {
 namespace {
 
-using platform::MemorySurface;
-
-Status Compose(uint32_t slot, MemorySurface& a, const Rectangle& ra, MemorySurface& b,
+Status Compose(uint32_t slot, GuardedSurface& a, const Rectangle& ra, GuardedSurface& b,
                const Rectangle& rb, uint32_t code, uint32_t redLeft) {
   return ComposeChannelMask(SlotTable[slot].staging, {a.topLeft(), a.pitch(), ra},
                             {b.topLeft(), b.pitch(), rb}, AreaOf(ra, rb), code, {redLeft});
 }
 
-std::vector<uint8_t> Expected(MemorySurface& a, const Rectangle& ra, MemorySurface& b,
+std::vector<uint8_t> Expected(GuardedSurface& a, const Rectangle& ra, GuardedSurface& b,
                               const Rectangle& rb, uint32_t code, bool redLeft) {
   return ModelFirstSurface(a, ra, b, rb, code, {0, redLeft ? 1u : 0u, 0});
 }
@@ -52,7 +51,7 @@ TEST_F(ChannelMaskTest, ComposesEachFormatBitForBit) {
       SCOPED_TRACE(::testing::Message()
                    << "code " << c.code << " redLeft " << c.redLeft << " width " << width);
       const uint32_t bytes = BytesPerPixel(c.code);
-      MemorySurface a(8, 1, platform::FormatForCode(c.code)),
+      GuardedSurface a(8, 1, platform::FormatForCode(c.code)),
           b(8, 1, platform::FormatForCode(c.code));
       for (int32_t x = 0; x < 8; ++x) {
         std::copy(c.first.begin(), c.first.end(), a.topLeft() + x * bytes);
@@ -128,10 +127,10 @@ TEST_F(ChannelMaskTest, EveryRowFormMatchesThePixelModel) {
         const uint32_t bytes = BytesPerPixel(code);
         // Pitches above are given for 4-byte pixels; scale them to the format.
         const auto scale = [&](int32_t p) { return p == 0 ? 0 : p / 4 * int32_t(bytes) + p % 4; };
-        MemorySurface a(g.firstWidth, g.firstHeight, platform::FormatForCode(code),
-                        scale(g.firstPitch), g.firstOffset);
-        MemorySurface b(g.secondWidth, g.secondHeight, platform::FormatForCode(code),
-                        scale(g.secondPitch), g.secondOffset);
+        GuardedSurface a(g.firstWidth, g.firstHeight, platform::FormatForCode(code),
+                         scale(g.firstPitch), g.firstOffset);
+        GuardedSurface b(g.secondWidth, g.secondHeight, platform::FormatForCode(code),
+                         scale(g.secondPitch), g.secondOffset);
         a.FillRandom(seed++);
         b.FillRandom(seed++);
         const std::vector<uint8_t> expected =
@@ -149,9 +148,9 @@ TEST_F(ChannelMaskTest, BottomUpRowsGiveTheSamePixelsAsTopDown) {
   for (uint32_t code : {15u, 16u, 24u, 32u}) {
     const uint32_t bytes = BytesPerPixel(code);
     const int32_t w = 9, h = 5, pitch = w * static_cast<int32_t>(bytes) + 2;
-    MemorySurface downA(w, h, platform::FormatForCode(code), pitch),
+    GuardedSurface downA(w, h, platform::FormatForCode(code), pitch),
         downB(w, h, platform::FormatForCode(code), pitch);
-    MemorySurface upA(w, h, platform::FormatForCode(code), -pitch),
+    GuardedSurface upA(w, h, platform::FormatForCode(code), -pitch),
         upB(w, h, platform::FormatForCode(code), -pitch);
     downA.FillRandom(code);
     downB.FillRandom(code + 1);
@@ -171,7 +170,7 @@ TEST_F(ChannelMaskTest, BottomUpRowsGiveTheSamePixelsAsTopDown) {
 
 TEST_F(ChannelMaskTest, SameMemoryAndRectangle) {
   for (uint32_t code : {15u, 16u, 24u, 32u}) {
-    MemorySurface s(11, 3, platform::FormatForCode(code));
+    GuardedSurface s(11, 3, platform::FormatForCode(code));
     s.FillRandom(code);
     if (code == 15) {
       Write16(s.row(0), 0xFFFF);
@@ -198,7 +197,7 @@ TEST_F(ChannelMaskTest, SecondViewOneRowAboveReadsComposedRows) {
     for (int32_t width : {8, 7}) {  // 16 bits: in place, then staged
       SCOPED_TRACE(::testing::Message() << "code " << code << " width " << width);
       const uint32_t bytes = BytesPerPixel(code);
-      MemorySurface s(8, 6, platform::FormatForCode(code));
+      GuardedSurface s(8, 6, platform::FormatForCode(code));
       s.FillRandom(code * 10 + static_cast<uint32_t>(width));
       const Rectangle first{0, 1, width, 6}, second{0, 0, width, 5};
       std::vector<uint8_t> model = s.Snapshot();
@@ -220,7 +219,7 @@ TEST_F(ChannelMaskTest, SecondViewOneRowAboveReadsComposedRows) {
 // Merges of staged rows run over whole words past the row; only the row's bytes go back.
 TEST_F(ChannelMaskTest, StagedRowsTouchNothingAfterTheRow) {
   for (uint32_t code : {15u, 16u, 24u}) {
-    MemorySurface a(6, 2, platform::FormatForCode(code)), b(6, 2, platform::FormatForCode(code));
+    GuardedSurface a(6, 2, platform::FormatForCode(code)), b(6, 2, platform::FormatForCode(code));
     a.FillRandom(1);
     b.FillRandom(2);
     const Rectangle r{0, 0, 5, 2};
@@ -250,7 +249,7 @@ TEST_F(ChannelMaskTest, WantedStagingSizes) {
 }
 
 TEST_F(ChannelMaskTest, InPlaceFramesStillHoldUnwrittenBuffers) {
-  MemorySurface a(640, 4, platform::kFormat565), b(640, 4, platform::kFormat565);
+  GuardedSurface a(640, 4, platform::kFormat565), b(640, 4, platform::kFormat565);
   a.FillRandom(3);
   b.FillRandom(4);
   const Rectangle r{0, 0, 640, 4};
@@ -268,7 +267,7 @@ TEST_F(ChannelMaskTest, InPlaceFramesStillHoldUnwrittenBuffers) {
 }
 
 TEST_F(ChannelMaskTest, BuffersAreReplacedOnlyWhenTheirWantedSizeChanges) {
-  MemorySurface a(800, 2, platform::kFormat565), b(800, 2, platform::kFormat565);
+  GuardedSurface a(800, 2, platform::kFormat565), b(800, 2, platform::kFormat565);
   const Rectangle second{0, 0, 640, 2};
   std::vector<uint32_t> firstSizes;
   const uint8_t* secondBlock = nullptr;
@@ -295,7 +294,7 @@ TEST_F(ChannelMaskTest, FailedAllocationFreesBothAndTouchesNoPixel) {
   for (uint64_t failing : {1u, 2u}) {
     SCOPED_TRACE(::testing::Message() << "allocation " << failing << " fails");
     ResetSlots();
-    MemorySurface a(6, 2, platform::kFormat565), b(6, 2, platform::kFormat565);
+    GuardedSurface a(6, 2, platform::kFormat565), b(6, 2, platform::kFormat565);
     a.FillRandom(5);
     const std::vector<uint8_t> before = a.Snapshot();
     const Rectangle r{0, 0, 5, 2};

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "driver/hooks.h"
+#include "model/pixel_model.h"
 #include "test_support.h"
-#include "tests/support/pixel_model.h"
 
 namespace zu::testing {
 namespace {
+
+using namespace zu::model;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -7,15 +7,16 @@
 #include "platform/portable/registry_store.h"
 #include "settings/slot_key_path.h"
 #include "test_support.h"
+#include "tests/support/guarded_surface.h"
 #include "tests/support/registry_calls.h"
 
 namespace zu {
 namespace {
 
-using platform::MemorySurface;
 using platform::RegistryStore;
 using testing::BlockEvent;
 using testing::BlockEventLog;
+using testing::GuardedSurface;
 using testing::RegistryCalls;
 
 bool SameSlots(const SlotState (&a)[kSlotCount], const SlotState (&b)[kSlotCount]) {
@@ -37,7 +38,7 @@ class LifecycleHooksTest : public testing::DriverTest {
   }
   // A channel-mask frame on the slot, so that it holds both staging buffers.
   static void ComposeChannelMaskFrame(uint32_t slot) {
-    MemorySurface first(6, 2, platform::kFormat565), second(6, 2, platform::kFormat565);
+    GuardedSurface first(6, 2, platform::kFormat565), second(6, 2, platform::kFormat565);
     ASSERT_EQ(ZRV_DDPreDisplay(0, slot, 1, &first, &second), RESULT_OK);
   }
   static void SetEverySlot(uint32_t value) {

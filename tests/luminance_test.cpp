@@ -4,16 +4,15 @@
 
 #include <algorithm>
 
+#include "model/pixel_model.h"
 #include "test_support.h"
 #include "tests/support/frame_model.h"
-#include "tests/support/pixel_model.h"
+#include "tests/support/guarded_surface.h"
 
 namespace zu::testing {
 namespace {
 
-using platform::MemorySurface;
-
-Status Compose(MemorySurface& a, const Rectangle& ra, MemorySurface& b, const Rectangle& rb,
+Status Compose(GuardedSurface& a, const Rectangle& ra, GuardedSurface& b, const Rectangle& rb,
                uint32_t code, LuminanceOptions o) {
   return ComposeLuminance({a.topLeft(), a.pitch(), ra}, {b.topLeft(), b.pitch(), rb},
                           AreaOf(ra, rb), code, {o.redLeft, o.otherGreen, o.cyan});
@@ -83,8 +82,8 @@ TEST(LuminanceTest, MatchesThePixelModel) {
       for (int bits = 0; bits < 8; ++bits) {
         const LuminanceOptions o{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
         SCOPED_TRACE(::testing::Message() << g.name << " code " << code << " options " << bits);
-        MemorySurface a(g.width, g.height, platform::FormatForCode(code), g.firstPitch, g.offset);
-        MemorySurface b(g.width, g.height, platform::FormatForCode(code), g.secondPitch, 0);
+        GuardedSurface a(g.width, g.height, platform::FormatForCode(code), g.firstPitch, g.offset);
+        GuardedSurface b(g.width, g.height, platform::FormatForCode(code), g.secondPitch, 0);
         a.FillRandom(seed++);
         b.FillRandom(seed++);
         const std::vector<uint8_t> expected =
@@ -129,7 +128,7 @@ TEST(LuminanceTest, EmptyOrInvertedAreasComposeNothing) {
 }
 
 TEST(LuminanceTest, NarrowerRectangleSetsTheWidth) {
-  MemorySurface a(6, 2, platform::kFormat32), b(6, 2, platform::kFormat32);
+  GuardedSurface a(6, 2, platform::kFormat32), b(6, 2, platform::kFormat32);
   a.FillRandom(7);
   b.FillRandom(8);
   const std::vector<uint8_t> before = a.Snapshot();
@@ -141,7 +140,7 @@ TEST(LuminanceTest, NarrowerRectangleSetsTheWidth) {
 }
 
 TEST(LuminanceTest, OneSurfaceAsBothViewsIsGrey) {
-  MemorySurface s(16, 4, platform::kFormat32);
+  GuardedSurface s(16, 4, platform::kFormat32);
   s.FillRandom(9);
   const Rectangle r{0, 0, 16, 4};
   for (bool redLeft : {false, true}) {
@@ -159,7 +158,7 @@ TEST(LuminanceTest, OneSurfaceAsBothViewsIsGrey) {
 TEST(LuminanceTest, SecondViewOverlappingTheFirstReadsWrittenPixels) {
   // Second view one pixel to the left in the same row: pixel x reads the pixel x - 1 already
   // written in this call.
-  MemorySurface s(9, 1, platform::kFormat565);
+  GuardedSurface s(9, 1, platform::kFormat565);
   s.FillRandom(10);
   std::vector<uint8_t> model = s.Snapshot();
   const LuminanceOptions o{true, false, true};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/portable/memory_surface.h"
+#include "tests/support/guarded_surface.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZU_TEST_ASAN 1
@@ -14,8 +15,6 @@
 
 namespace zu::testing {
 namespace {
-
-using platform::MemorySurface;
 
 struct Shape {
   uint32_t width, height;
@@ -31,14 +30,14 @@ const Shape kShapes[] = {{7, 5, platform::kFormat565, 0, 0},
 
 TEST(MemorySurfaceGuardTest, WritingTheByteJustOutsideIsSeen) {
   for (const Shape& s : kShapes) {
-    MemorySurface surface(s.width, s.height, s.format, s.pitch, s.baseOffset);
+    GuardedSurface surface(s.width, s.height, s.format, s.pitch, s.baseOffset);
     surface.FillRandom(5);
     EXPECT_TRUE(surface.GuardsIntact());
     EXPECT_EQ(surface.Snapshot().size(), surface.memorySize());
   }
   // Just below an unaligned base the byte shares ASan's 8-byte granule with the first byte of
   // the memory, so only the sentinel can tell.
-  MemorySurface surface(4, 2, platform::kFormat565, 0, 3);
+  GuardedSurface surface(4, 2, platform::kFormat565, 0, 3);
   surface.memory()[-1] ^= 0xFF;
   EXPECT_FALSE(surface.GuardsIntact());
   surface.memory()[-1] ^= 0xFF;
@@ -47,7 +46,7 @@ TEST(MemorySurfaceGuardTest, WritingTheByteJustOutsideIsSeen) {
 
 #ifdef ZU_TEST_ASAN
 TEST(MemorySurfaceGuardDeathTest, AsanReportsAReadNextToTheMemory) {
-  MemorySurface surface(6, 3, platform::kFormat24, 0, 0);
+  GuardedSurface surface(6, 3, platform::kFormat24, 0, 0);
   const volatile uint8_t* memory = surface.memory();
   const size_t size = surface.memorySize();
   EXPECT_DEATH((void)memory[size], "use-after-poison");

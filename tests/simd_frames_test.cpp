@@ -14,16 +14,16 @@
 #include "compose/cpu_level.h"
 #include "compose/luminance.h"
 #include "driver/hooks.h"
+#include "model/pixel_model.h"
 #include "row_kernel_variants.h"
 #include "test_support.h"
 #include "tests/support/cpu_level_environment.h"
 #include "tests/support/frame_model.h"
-#include "tests/support/pixel_model.h"
+#include "tests/support/guarded_surface.h"
 
 namespace zu::testing {
 namespace {
 
-using platform::MemorySurface;
 using platform::MemorySurfaceFormat;
 
 MemorySurfaceFormat FormatOf(uint32_t code) {
@@ -35,9 +35,9 @@ MemorySurfaceFormat FormatOf(uint32_t code) {
 
 // Both views of a frame; `second` may be the same surface as `first`.
 struct Views {
-  MemorySurface* first;
+  GuardedSurface* first;
   Rectangle firstRect;
-  MemorySurface* second;
+  GuardedSurface* second;
   Rectangle secondRect;
   uint32_t code;
 };
@@ -75,10 +75,10 @@ class SimdFrameTest : public DriverTest, public ::testing::WithParamInterface<Cp
 
   // The model's bytes, then the driver's at this level, from the same starting bytes.
   void ExpectMatchesTheModel(const Views& v, const Composition& c) {
-    std::vector<MemorySurface*> surfaces{v.first};
+    std::vector<GuardedSurface*> surfaces{v.first};
     if (v.second != v.first) surfaces.push_back(v.second);
     std::vector<std::vector<uint8_t>> before, model;
-    for (MemorySurface* s : surfaces) before.push_back(s->Snapshot());
+    for (GuardedSurface* s : surfaces) before.push_back(s->Snapshot());
     const auto restore = [&] {
       for (size_t i = 0; i < surfaces.size(); ++i) {
         std::copy(before[i].begin(), before[i].end(), surfaces[i]->memory());
@@ -130,10 +130,10 @@ TEST_P(SimdFrameTest, TwoSurfaces) {
       const auto pitch = [&](int32_t pad, bool flipped) {
         return (row + pad) * (flipped ? -1 : 1);
       };
-      MemorySurface a(g.width, g.height, FormatOf(code), pitch(g.firstPitchPad, g.firstFlipped),
-                      g.firstOffset);
-      MemorySurface b(g.width, g.height, FormatOf(code), pitch(g.secondPitchPad, g.secondFlipped),
-                      g.secondOffset);
+      GuardedSurface a(g.width, g.height, FormatOf(code), pitch(g.firstPitchPad, g.firstFlipped),
+                       g.firstOffset);
+      GuardedSurface b(g.width, g.height, FormatOf(code), pitch(g.secondPitchPad, g.secondFlipped),
+                       g.secondOffset);
       a.FillRandom(seed++);
       b.FillRandom(seed++);
       for (const Composition& c : kEveryComposition) {
@@ -151,7 +151,7 @@ TEST_P(SimdFrameTest, OverlappingViewsInOneSurface) {
   for (uint32_t code : {15u, 16u, 24u, 32u}) {
     const int32_t row = static_cast<int32_t>(160 * BytesPerPixel(code));
     for (int32_t pitch : {row, row + 1, row + 3, -row}) {
-      MemorySurface s(160, 8, FormatOf(code), pitch);
+      GuardedSurface s(160, 8, FormatOf(code), pitch);
       for (int32_t width : {37, 130}) {
         for (int32_t dy = -1; dy <= 1; ++dy) {
           for (int32_t dx = -8; dx <= 8; ++dx) {
@@ -181,7 +181,7 @@ TEST_P(SimdFrameTest, RowsEndingInsideTheOtherViewsRow) {
     for (int32_t width : {5, 37, 70}) {
       const int32_t row = width * static_cast<int32_t>(BytesPerPixel(code));
       for (int32_t pitch = row - 9; pitch <= row + 2; ++pitch) {
-        MemorySurface s(static_cast<uint32_t>(width), 5, FormatOf(code), pitch);
+        GuardedSurface s(static_cast<uint32_t>(width), 5, FormatOf(code), pitch);
         for (bool secondAbove : {true, false}) {
           SCOPED_TRACE(::testing::Message() << "code " << code << ", width " << width << ", pitch "
                                             << pitch << ", second above " << secondAbove);
@@ -208,7 +208,7 @@ TEST_P(SimdFrameTest, SteadyFramesAllocateNothing) {
       SlotTable[1].otherGreen = setting.otherGreen;
       SlotTable[1].redLeft = 1;
       // An odd pitch makes every other 16-bit row staged.
-      MemorySurface a(67, 5, FormatOf(code), 0, 1), b(67, 5, FormatOf(code), 67 * 4 + 1);
+      GuardedSurface a(67, 5, FormatOf(code), 0, 1), b(67, 5, FormatOf(code), 67 * 4 + 1);
       a.FillRandom(code);
       b.FillRandom(code + 1);
       ASSERT_EQ(ZRV_DDPreDisplay(0, 1, 1, &a, &b), RESULT_OK);

@@ -1,15 +1,13 @@
 #pragma once
 // In-memory stand-in for a DirectDraw surface: any size, pitch (padded, odd, negative for
-// bottom-up rows) and base alignment. The memory lies between guard regions filled with a
-// sentinel; under AddressSanitizer they are poisoned, so a stray read or write next to the
-// surface is reported where it happens. Like a DirectDraw surface, it is reached through its
-// virtual methods, so that a test build can stand a surface with faults and a call log in.
-// The pixel memory starts zero and, for a large surface, costs memory only as it is written.
+// bottom-up rows) and base alignment. Like a DirectDraw surface, it is reached through its
+// virtual methods, so that a test build can stand a surface with guard bands, faults and a call
+// log in (tests/support/). The pixel memory starts zero and, for a large surface, costs memory
+// only as it is written.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
 namespace zu::platform {
 
@@ -56,19 +54,23 @@ class MemorySurface {
   uint8_t* row(uint32_t y) { return topLeft_ + static_cast<ptrdiff_t>(y) * pitch_; }
   // The whole memory the description covers, lowest address first.
   uint8_t* memory() { return lowest_; }
+  const uint8_t* memory() const { return lowest_; }
   size_t memorySize() const { return memorySize_; }
-  std::vector<uint8_t> Snapshot() const { return {lowest_, lowest_ + memorySize_}; }
-
-  void FillRandom(uint32_t seed);
-  // True while every guard byte still holds its sentinel (catches writes that ASan's 8-byte
-  // granules cannot, just below an unaligned base, and writes in builds without ASan).
-  bool GuardsIntact() const;
 
   // Called by the platform seam. Locking always succeeds and yields topLeft().
   virtual bool Describe(uint32_t* width, uint32_t* height, int32_t* pitch);
   virtual bool PixelFormat(uint32_t* bitCount, uint32_t* greenMask);
   virtual bool Lock(uint8_t** base);
   virtual void Unlock(uint8_t* base);
+
+ protected:
+  // The memory lies inside a block that keeps at least `margin` bytes before and after it.
+  MemorySurface(uint32_t width, uint32_t height, MemorySurfaceFormat format, int32_t pitch,
+                uint32_t baseOffset, size_t margin);
+  // The whole block, margins included.
+  uint8_t* block() { return storage_.get(); }
+  const uint8_t* block() const { return storage_.get(); }
+  size_t blockSize() const { return storageSize_; }
 
  private:
   uint32_t width_;

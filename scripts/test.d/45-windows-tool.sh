@@ -7,16 +7,12 @@ set -euo pipefail
 cd "$ZU_ROOT"
 win=build/win32
 cmake --preset win32 >/dev/null
-ninja -C "$win" -j "$ZU_JOBS" zuvodize
+ninja -C "$win" -j "$ZU_JOBS" zuvodize zuvodize_testing
 cmake --preset native >/dev/null
-ninja -C build/native -j "$ZU_JOBS" zuvodize
+ninja -C build/native -j "$ZU_JOBS" zuvodize ZUVODIZE_ZU zu_tests
 exe=$PWD/$win/zuvodize.exe
 linux=$PWD/build/native/tool/zuvodize
-
-fail() {
-  echo "45-windows-tool: $*" >&2
-  exit 1
-}
+source "$ZU_ROOT/scripts/wine-prefix.sh" win32
 
 echo "--- imports of zuvodize.exe"
 imports=$(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
@@ -30,7 +26,24 @@ grep -q "large address aware" <<<"$headers" ||
   fail "zuvodize.exe is not large-address-aware (2 GB of address space instead of 4)"
 echo "large address aware"
 
-source "$ZU_ROOT/scripts/wine-prefix.sh" win32
+echo "--- nothing for tests in what ships"
+# Each text is in a test build (so the search would find it) and in no program or library that
+# ships: the test options of zuvodize.exe are in zuvodize_testing.exe only, the memory surfaces'
+# test helpers in tests/support/ only.
+holds() { grep -qaF -- "$2" "$1"; }
+for text in "--change-mode-at" "display mode changed to" "driver blocks: " "deny-open" \
+  "unknown registry fault"; do
+  holds "$win/zuvodize_testing.exe" "$text" || fail "zuvodize_testing.exe lacks '$text'"
+  ! holds "$exe" "$text" || fail "zuvodize.exe holds '$text', which is for its tests"
+done
+for text in GuardsIntact FillRandom Snapshot; do
+  holds build/native/tests/zu_tests "$text" || fail "the unit tests lack '$text'"
+  for shipped in build/native/libZUVODIZE_ZU.so "$linux" "$exe"; do
+    ! holds "$shipped" "$text" || fail "$shipped holds '$text', which is for tests"
+  done
+done
+echo "zuvodize.exe, zuvodize and libZUVODIZE_ZU.so hold no test option or test helper"
+
 wineboot -i >/dev/null 2>&1
 cd "$scratch"
 

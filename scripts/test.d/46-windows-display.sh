@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$ZU_ROOT"
 build=build/win32
 cmake --preset win32 >/dev/null
-ninja -C "$build" -j "$ZU_JOBS" ZUVODIZE_ZU ZUVODIZE_ZU_levels zuvodize
+ninja -C "$build" -j "$ZU_JOBS" ZUVODIZE_ZU ZUVODIZE_ZU_levels zuvodize zuvodize_testing
 
 source "$ZU_ROOT/scripts/wine-prefix.sh" win32
 # Xvfb picks a free display itself and writes its number once it accepts clients.
@@ -24,10 +24,6 @@ for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$scratch/display")"
 wineboot -i >/dev/null 2>&1
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 # expect FILE TEXT: the output holds the line (a fixed string).
 expect() { grep -qF -- "$2" "$1" || fail "$1 lacks: $2"; }
 
@@ -88,8 +84,10 @@ expect "$scratch/pair.txt" "show: 30 frames shown of 30"
 expect "$scratch/pair.txt" "640x400 at 32 bits"
 rm -rf demo
 
+# The test options (a display depth change, the driver's blocks counted) are in the test build of
+# the program only, zuvodize_testing.exe.
 echo "--- zuvodize show --pattern, windowed, 300 frames"
-wine zuvodize.exe show --pattern --frames 300 --count-blocks >"$scratch/window.txt" ||
+wine zuvodize_testing.exe show --pattern --frames 300 --count-blocks >"$scratch/window.txt" ||
   { cat "$scratch/window.txt"; fail "show windowed"; }
 cat "$scratch/window.txt"
 expect "$scratch/window.txt" "show: 300 frames shown of 300"
@@ -97,8 +95,8 @@ expect "$scratch/window.txt" "frames the driver refused: 0"
 
 echo "--- zuvodize show --pattern --fullscreen in a virtual desktop, 300 frames, 32 to 16 bits at 150"
 # explorer does not pass the program's exit status on: its report is checked instead.
-wine explorer /desktop=zuvodize,1024x768 zuvodize.exe show --pattern --fullscreen --frames 300 \
-  --change-mode-at 150 --count-blocks >"$scratch/full.txt" 2>&1 || true
+wine explorer /desktop=zuvodize,1024x768 zuvodize_testing.exe show --pattern --fullscreen \
+  --frames 300 --change-mode-at 150 --count-blocks >"$scratch/full.txt" 2>&1 || true
 cat "$scratch/full.txt"
 expect "$scratch/full.txt" "frame 150: display mode changed to 16 bits (SetDisplayMode answered DD_OK)"
 # The lost back buffer fails the driver's lock; it leaves neither surface locked.

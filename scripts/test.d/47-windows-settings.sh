@@ -4,25 +4,26 @@ set -euo pipefail
 cd "$ZU_ROOT"
 build=build/win32
 cmake --preset win32 >/dev/null
-ninja -C "$build" -j "$ZU_JOBS" ZUVODIZE_ZU zuvodize zu_slot_probe package >/dev/null
+ninja -C "$build" -j "$ZU_JOBS" ZUVODIZE_ZU zuvodize zuvodize_testing zu_slot_probe package >/dev/null
 exe=$(pwd)/$build/zuvodize.exe
+# The test build of the program, which alone has --registry-fault (a registry that fails).
+testing_exe=$(pwd)/$build/zuvodize_testing.exe
 probe=$(pwd)/$build/zu_slot_probe.exe
 dll=$(pwd)/$build/ZUVODIZE_ZU.dll
 
 source "$ZU_ROOT/scripts/wine-prefix.sh" win64
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 wineboot -i >/dev/null 2>&1
 reg64() { /usr/lib/wine/wine64 reg "$@" 2>/dev/null | tr -d '\r'; }
 key='HKLM\SOFTWARE\ZRV\MORVANE\PELIX'
 reg64 add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d no3d /f >/dev/null
 
-# Runs the tool; its status, stdout and stderr land in $status, $scratch/out and $scratch/err.
+# Runs the tool (the test build for --registry-fault); its status, stdout and stderr land in
+# $status, $scratch/out and $scratch/err.
 tool() {
+  local program=$exe
+  case " $* " in *" --registry-fault "*) program=$testing_exe ;; esac
   set +e
-  wine "$exe" "$@" >"$scratch/out" 2>"$scratch/err"
+  wine "$program" "$@" >"$scratch/out" 2>"$scratch/err"
   status=$?
   set -e
   sed -i 's/\r$//' "$scratch/out" "$scratch/err"
@@ -142,6 +143,46 @@ grep -q 'HKEY_LOCAL_MACHINE\\SOFTWARE\\ZRV\\MORVANE\\PELIX\\1 (32-bit view).*adm
 tool settings --slot 0 --type 1 --registry-fault deny-open
 grep -q 'cannot write HKEY_LOCAL_MACHINE\\SOFTWARE\\ZRV\\MORVANE\\PELIX\\0 (32-bit view).*run zuvodize from an administrator prompt' \
   "$scratch/err" || fail "the access-denied line names no key or no administrator prompt"
+
+echo "--- check --slot and settings name the composition the driver reads from unusual values"
+# Each line: slot, the values as reg.exe arguments (name;type;data, comma-separated), the same
+# composition as REG_DWORDs (RedLeft OtherGreen AnaglyphType), what check and settings call it.
+# Wine lists a key's values in name order, so "Aardvark" and the 80-character name come first.
+long_name=$(printf 'A%.0s' $(seq 80))
+unusual=(
+  "0|Aardvark;REG_BINARY;$(printf 'ab%.0s' $(seq 300)),AnaglyphType;REG_DWORD;1|0 0 1|grey red/cyan, red from the second view|grey red/cyan, red from the second surface"
+  "1|$long_name;REG_DWORD;7,AnaglyphType;REG_DWORD;2,OtherGreen;REG_DWORD;1,RedLeft;REG_DWORD;1|1 1 2|grey red/green, red from the first view|grey red/green, red from the first surface"
+  "2|Aardvark;REG_BINARY;ffffffff,AnaglyphType;REG_BINARY;01,RedLeft;REG_BINARY;01|1 0 1|grey red/cyan, red from the first view|grey red/cyan, red from the first surface"
+  "3|AnaglyphType;REG_DWORD;2,RedLeft;REG_SZ;1|1 0 2|grey red/blue, red from the first view|grey red/blue, red from the first surface"
+)
+for u in "${unusual[@]}"; do
+  IFS='|' read -r slot values dwords checked shown <<<"$u"
+  reg64 delete "$key\\$slot" /f /reg:32 >/dev/null || true
+  IFS=',' read -ra list <<<"$values"
+  for v in "${list[@]}"; do
+    IFS=';' read -r name type data <<<"$v"
+    reg64 add "$key\\$slot" /v "$name" /t "$type" /d "$data" /f /reg:32 >/dev/null
+  done
+  as_read=$(driver_reads "$slot")
+  tool check --slot "$slot"
+  echo "slot $slot: the driver answers $as_read; check: $(grep -m1 'as installed' "$scratch/out")"
+  [ "$status" -eq 0 ] || { cat "$scratch/out"; fail "check --slot $slot: status $status"; }
+  grep -qxF "slot $slot as installed: $checked" "$scratch/out" ||
+    { cat "$scratch/out"; fail "check --slot $slot does not name '$checked'"; }
+  grep -qxF "check: every case the display offers is right" "$scratch/out" ||
+    fail "check --slot $slot: no verdict that every case is right"
+  tool settings --slot "$slot"
+  expect_row "$slot" "^ +$shown\$"
+  # The same composition written as plain REG_DWORDs: the driver composes the probe frame alike.
+  read -r red green type <<<"$dwords"
+  reg64 delete "$key\\$slot" /f /reg:32 >/dev/null
+  reg64 add "$key\\$slot" /v RedLeft /t REG_DWORD /d "$red" /f /reg:32 >/dev/null
+  reg64 add "$key\\$slot" /v OtherGreen /t REG_DWORD /d "$green" /f /reg:32 >/dev/null
+  reg64 add "$key\\$slot" /v AnaglyphType /t REG_DWORD /d "$type" /f /reg:32 >/dev/null
+  [ "$(driver_reads "$slot")" = "$as_read" ] ||
+    fail "slot $slot: the driver does not compose '$checked' ($as_read)"
+  reg64 delete "$key\\$slot" /f /reg:32 >/dev/null
+done
 
 echo "--- the package"
 package=$(ls "$(pwd)/$build"/ZUVODIZE_ZU-*.zip)

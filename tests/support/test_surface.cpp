@@ -5,23 +5,23 @@ namespace zu::testing {
 namespace {
 thread_local bool recording = false;
 
-void Record(SurfaceOp op, const platform::MemorySurface* surface, const uint8_t* base) {
+void Record(SurfaceOp op, const testing::GuardedSurface* surface, const uint8_t* base) {
   if (recording) SurfaceCallLog().push_back({op, surface, base});
 }
 }  // namespace
 
 bool TestSurface::Describe(uint32_t* width, uint32_t* height, int32_t* pitch) {
   Record(SurfaceOp::kDescribe, this, nullptr);
-  return !failDescribe && MemorySurface::Describe(width, height, pitch);
+  return !failDescribe && GuardedSurface::Describe(width, height, pitch);
 }
 
 bool TestSurface::PixelFormat(uint32_t* bitCount, uint32_t* greenMask) {
   Record(SurfaceOp::kPixelFormat, this, nullptr);
-  return !failPixelFormat && MemorySurface::PixelFormat(bitCount, greenMask);
+  return !failPixelFormat && GuardedSurface::PixelFormat(bitCount, greenMask);
 }
 
 bool TestSurface::Lock(uint8_t** base) {
-  if (failLock || !MemorySurface::Lock(base)) {
+  if (failLock || !GuardedSurface::Lock(base)) {
     Record(SurfaceOp::kLock, this, nullptr);
     return false;
   }
@@ -33,7 +33,7 @@ bool TestSurface::Lock(uint8_t** base) {
 void TestSurface::Unlock(uint8_t* base) {
   Record(SurfaceOp::kUnlock, this, base);
   if (lockDepth_ > 0) --lockDepth_;
-  MemorySurface::Unlock(base);
+  GuardedSurface::Unlock(base);
 }
 
 std::vector<SurfaceCall>& SurfaceCallLog() {

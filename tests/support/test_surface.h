@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/portable/memory_surface.h"
+#include "tests/support/guarded_surface.h"
 
 namespace zu::testing {
 
-class TestSurface : public platform::MemorySurface {
+class TestSurface : public GuardedSurface {
  public:
-  using MemorySurface::MemorySurface;
+  using GuardedSurface::GuardedSurface;
 
   // Fault injection: the next calls of that operation fail while the flag is set.
   bool failDescribe = false;
@@ -32,7 +32,7 @@ enum class SurfaceOp { kDescribe, kPixelFormat, kLock, kUnlock };
 
 struct SurfaceCall {
   SurfaceOp op;
-  const platform::MemorySurface* surface;
+  const testing::GuardedSurface* surface;
   const uint8_t* base;  // what Unlock was given, or what Lock yielded
   bool operator==(const SurfaceCall& o) const {
     return op == o.op && surface == o.surface && base == o.base;

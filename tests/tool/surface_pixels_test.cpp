@@ -2,6 +2,7 @@
 // samples, and that full scale survives the round trip.
 #include "tool/surface_pixels.h"
 
+#include "tests/support/guarded_surface.h"
 #include "tests/tool/tool_test_support.h"
 
 namespace zu::tool {
@@ -10,7 +11,7 @@ namespace {
 std::vector<uint8_t> SurfaceBytes(uint32_t bits, Rgb colour) {
   platform::MemorySurfaceFormat format{};
   EXPECT_TRUE(SurfaceFormatForBits(bits, &format));
-  platform::MemorySurface surface(1, 1, format);
+  zu::testing::GuardedSurface surface(1, 1, format);
   WriteToSurface(MakeImage(1, 1, colour), &surface);
   return surface.Snapshot();
 }
@@ -52,7 +53,7 @@ TEST(SurfacePixels, RoundTripKeepsFullScaleAndEveryLevel) {
   for (const uint32_t bits : {15u, 16u, 24u, 32u}) {
     platform::MemorySurfaceFormat format{};
     ASSERT_TRUE(SurfaceFormatForBits(bits, &format));
-    platform::MemorySurface surface(256, 3, format, 256 * 4 + 12);
+    zu::testing::GuardedSurface surface(256, 3, format, 256 * 4 + 12);
     WriteToSurface(image, &surface);
     const Image back = ReadFromSurface(&surface, 256, 3);
     for (uint32_t x = 0; x < 256; ++x) {

@@ -104,9 +104,9 @@ double MemcpySeconds(const Options& o, size_t bytes) {
 int RunBench(int argc, char** argv) {
   const Options o = Parse(argc, argv);
   setvbuf(stdout, nullptr, _IONBF, 0);
-  DriverDll driver;
-  if (!driver.Load(o.dll)) return 1;
-  IDirectDraw* dd = OpenDirectDraw();
+  DriverDll driver(kHostValue);
+  if (!LoadDriver(driver, o.dll)) return 1;
+  IDirectDraw7* dd = OpenDirectDraw();
   if (dd == nullptr) return 1;
   const char* level = std::getenv("ZUVODIZE_CPU");
   std::printf("wine bench: %s, ZUVODIZE_CPU=%s, median of %d batches of %d frames\n", o.dll,

@@ -1,10 +1,13 @@
 // Hand-worked pixels: every pixel of a small surface pair holds the same value, and every pixel
 // of the first surface must come out as the worked result.
-#include <cstdio>
+#include <gtest/gtest.h>
 
-#include "tests/wine/check.h"
+#include <cstdio>
+#include <tuple>
+
 #include "tests/wine/dd_surface.h"
 #include "tests/wine/frame_check.h"
+#include "tests/wine/printed.h"
 #include "tests/wine/slot_registry.h"
 #include "tests/wine/test_groups.h"
 
@@ -60,31 +63,40 @@ bool EveryPixelIs(const DdSurface& s, const std::vector<uint8_t>& memory, uint32
 
 }  // namespace
 
-void RunExactPixelTests(TestContext& context) {
-  BeginGroup("hand-worked pixels");
-  DriverDll& driver = context.driver;
-  for (const ExactCase& c : kCases) {
-    // 4 x 2 pixels take the in-place row form at 16 bits, 5 x 2 the staged one.
-    for (uint32_t width : {4u, 5u}) {
-      DdSurface first(context.dd, width, 2, c.code), second(context.dd, width, 2, c.code);
-      if (!first.ok() || !second.ok()) continue;
-      first.FillPixel(c.first);
-      second.FillPixel(c.second);
-      WriteSlotSettings(kSlot, c.settings);
-      driver.PostInitialize(kSlot);
-      const uint32_t status = driver.PreDisplay(kSlot, first.get(), second.get());
-      const std::vector<uint8_t> got = first.Read();
-      Check(status == 0 && !got.empty() && EveryPixelIs(first, got, c.result) &&
-                EveryPixelIs(second, second.Read(), c.second),
-            "%u bits, width %u, AnaglyphType %u RedLeft %u OtherGreen %u: %X and %X gave status "
-            "%X and %X, expected %X",
-            c.code, width, c.settings.anaglyphType, c.settings.redLeft, c.settings.otherGreen,
-            c.first, c.second, status,
-            got.size() >= 4 ? got[0] | got[1] << 8 | got[2] << 16 | got[3] << 24 : 0, c.result);
-    }
-  }
+// 4 x 2 pixels take the in-place row form at 16 bits, 5 x 2 the staged one.
+class ExactPixelTest : public ::testing::TestWithParam<std::tuple<ExactCase, uint32_t>> {};
 
-  // 8-bit surfaces are refused under every composition, and nothing changes.
+TEST_P(ExactPixelTest, EveryPixelComesOutAsWorked) {
+  ASSERT_TRUE(HostReady());
+  TestContext& context = Context();
+  const auto& [c, width] = GetParam();
+  DdSurface first(context.dd, width, 2, c.code), second(context.dd, width, 2, c.code);
+  ASSERT_TRUE(first.ok() && second.ok());
+  first.FillPixel(c.first);
+  second.FillPixel(c.second);
+  WriteSlotSettings(kSlot, c.settings);
+  context.driver.PostInitialize(kSlot);
+  const uint32_t status = context.driver.PreDisplay(kSlot, first.get(), second.get());
+  const std::vector<uint8_t> got = first.Read();
+  EXPECT_TRUE(status == 0 && !got.empty() && EveryPixelIs(first, got, c.result) &&
+              EveryPixelIs(second, second.Read(), c.second))
+      << Printed(
+             "%u bits, width %u, AnaglyphType %u RedLeft %u OtherGreen %u: %X and %X gave "
+             "status %X and %X, expected %X",
+             c.code, width, c.settings.anaglyphType, c.settings.redLeft, c.settings.otherGreen,
+             c.first, c.second, status,
+             got.size() >= 4 ? got[0] | got[1] << 8 | got[2] << 16 | got[3] << 24 : 0, c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedByHand, ExactPixelTest,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(4u, 5u)));
+
+// 8-bit surfaces are refused under every composition, and nothing changes.
+TEST(EightBitSurfaceTest, RefusedInEveryCompositionAndLeftAlone) {
+  ASSERT_TRUE(HostReady());
+  TestContext& context = Context();
+  DriverDll& driver = context.driver;
   DdSurface first(context.dd, 16, 4, 8), second(context.dd, 16, 4, 8);
   first.FillRandom(context.seed + 21);
   second.FillRandom(context.seed + 22);

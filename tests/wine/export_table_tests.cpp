@@ -1,11 +1,11 @@
 // The DLL file's own tables: exactly the sixteen hooks by name and ordinal, imports of system
 // DLLs only, the version resource; and the loader's view of the same exports.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstring>
 #include <string>
 
-#include "tests/wine/check.h"
 #include "tests/wine/pe_file.h"
 #include "tests/wine/test_groups.h"
 #include "zu_version.h"
@@ -21,13 +21,11 @@ std::string ModulePath(HMODULE module) {
 }
 
 void CheckExports(const PeTables& t) {
-  Check(t.exportName == "ZUVODIZE_ZU.dll", "the export directory names the DLL \"%s\"",
-        t.exportName.c_str());
-  Check(t.ordinalBase == 1 && t.functionCount == kHookCount,
-        "export address table: base %u, %u entries; expected base 1, 16 entries", t.ordinalBase,
-        t.functionCount);
-  Check(t.namedExports.size() == kHookCount, "%u exported names, expected 16",
-        static_cast<unsigned>(t.namedExports.size()));
+  EXPECT_EQ(t.exportName, "ZUVODIZE_ZU.dll") << "the name the export directory gives the DLL";
+  EXPECT_TRUE(t.ordinalBase == 1 && t.functionCount == kHookCount)
+      << "export address table: base " << t.ordinalBase << ", " << t.functionCount
+      << " entries; expected base 1, 16 entries";
+  EXPECT_EQ(t.namedExports.size(), kHookCount) << "exported names";
   for (uint32_t i = 0; i < kHookCount; ++i) {
     uint32_t found = 0, ordinal = 0;
     for (const PeExport& e : t.namedExports) {
@@ -36,13 +34,14 @@ void CheckExports(const PeTables& t) {
         ordinal = e.ordinal;
       }
     }
-    Check(found == 1 && ordinal == i + 1, "%s exported %u times, ordinal %u; expected once as %u",
-          kExportNames[i], found, ordinal, i + 1);
+    EXPECT_TRUE(found == 1 && ordinal == i + 1)
+        << kExportNames[i] << " exported " << found << " times, ordinal " << ordinal
+        << "; expected once as " << i + 1;
   }
   for (const PeExport& e : t.namedExports) {
     bool known = false;
     for (const char* name : kExportNames) known |= e.name == name;
-    Check(known, "unexpected export %s @%u", e.name.c_str(), e.ordinal);
+    EXPECT_TRUE(known) << "unexpected export " << e.name << " @" << e.ordinal;
   }
 }
 
@@ -51,24 +50,25 @@ void CheckImports(const PeTables& t) {
   for (const std::string& dll : t.importedDlls) {
     bool allowed = false;
     for (const char* name : kAllowed) allowed |= lstrcmpiA(dll.c_str(), name) == 0;
-    Check(allowed, "imports %s, which is not a system DLL of the allowed three", dll.c_str());
+    EXPECT_TRUE(allowed) << "imports " << dll << ", which is not a system DLL of the allowed three";
   }
   for (const char* name : {"KERNEL32.DLL", "ADVAPI32.DLL"}) {
     bool present = false;
     for (const std::string& dll : t.importedDlls) present |= lstrcmpiA(dll.c_str(), name) == 0;
-    Check(present, "does not import %s", name);
+    EXPECT_TRUE(present) << "does not import " << name;
   }
-  Check(!t.hasDelayImports, "has delay-load imports");
+  EXPECT_FALSE(t.hasDelayImports) << "has delay-load imports";
 }
 
 void CheckLoaderAgrees(const DriverDll& driver) {
   for (uint32_t i = 0; i < kHookCount; ++i) {
     const FARPROC byOrdinal = GetProcAddress(driver.module(), MAKEINTRESOURCEA(i + 1));
-    Check(byOrdinal != nullptr && byOrdinal == GetProcAddress(driver.module(), kExportNames[i]),
-          "GetProcAddress: ordinal %u and name %s disagree", i + 1, kExportNames[i]);
+    EXPECT_TRUE(byOrdinal != nullptr &&
+                byOrdinal == GetProcAddress(driver.module(), kExportNames[i]))
+        << "GetProcAddress: ordinal " << i + 1 << " and name " << kExportNames[i] << " disagree";
   }
-  Check(GetProcAddress(driver.module(), MAKEINTRESOURCEA(kHookCount + 1)) == nullptr,
-        "an export with ordinal 17");
+  EXPECT_EQ(GetProcAddress(driver.module(), MAKEINTRESOURCEA(kHookCount + 1)), nullptr)
+      << "an export with ordinal 17";
 }
 
 std::string VersionString(const std::vector<char>& info, const char* name) {
@@ -83,39 +83,43 @@ void CheckVersionResource(const std::string& path) {
   DWORD handle = 0;
   const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
   std::vector<char> info(size);
-  if (!Check(size != 0 && GetFileVersionInfoA(path.c_str(), 0, size, info.data()),
-             "no version resource")) {
-    return;
-  }
+  ASSERT_TRUE(size != 0 && GetFileVersionInfoA(path.c_str(), 0, size, info.data()))
+      << "no version resource";
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
   const DWORD high = (ZU_VERSION_MAJOR << 16) | ZU_VERSION_MINOR;
   const DWORD low = ZU_VERSION_PATCH << 16;
-  Check(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length) &&
-            fixed->dwFileVersionMS == high && fixed->dwFileVersionLS == low &&
-            fixed->dwProductVersionMS == high && fixed->dwFileType == VFT_DLL,
-        "fixed file version is not %s", ZU_VERSION_TEXT);
-  Check(VersionString(info, "FileVersion") == ZU_VERSION_TEXT &&
-            VersionString(info, "ProductVersion") == ZU_VERSION_TEXT,
-        "version strings are not %s", ZU_VERSION_TEXT);
-  Check(VersionString(info, "OriginalFilename") == "ZUVODIZE_ZU.dll",
-        "original file name is \"%s\"", VersionString(info, "OriginalFilename").c_str());
-  Check(!VersionString(info, "FileDescription").empty(), "no file description");
+  EXPECT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length) &&
+              fixed->dwFileVersionMS == high && fixed->dwFileVersionLS == low &&
+              fixed->dwProductVersionMS == high && fixed->dwFileType == VFT_DLL)
+      << "fixed file version is not " << ZU_VERSION_TEXT;
+  EXPECT_TRUE(VersionString(info, "FileVersion") == ZU_VERSION_TEXT &&
+              VersionString(info, "ProductVersion") == ZU_VERSION_TEXT)
+      << "version strings are not " << ZU_VERSION_TEXT;
+  EXPECT_EQ(VersionString(info, "OriginalFilename"), "ZUVODIZE_ZU.dll") << "original file name";
+  EXPECT_FALSE(VersionString(info, "FileDescription").empty()) << "no file description";
 }
 
 }  // namespace
 
-void RunExportTableTests(DriverDll& driver) {
-  BeginGroup("export and import tables");
-  const std::string path = ModulePath(driver.module());
+TEST(ExportTableTest, TheFileExportsTheSixteenHooksAndImportsSystemDllsOnly) {
+  ASSERT_TRUE(HostReady());
+  const std::string path = ModulePath(Context().driver.module());
   const PeTables t = ReadPeTables(path.c_str());
-  if (Check(t.valid, "%s: %s", path.c_str(), t.problem.c_str())) {
-    Check(t.isI386Dll, "not an i386 DLL");
-    CheckExports(t);
-    CheckImports(t);
-  }
-  CheckLoaderAgrees(driver);
-  CheckVersionResource(path);
+  ASSERT_TRUE(t.valid) << path << ": " << t.problem;
+  EXPECT_TRUE(t.isI386Dll) << "not an i386 DLL";
+  CheckExports(t);
+  CheckImports(t);
+}
+
+TEST(ExportTableTest, TheLoaderFindsEachHookByNameAndOrdinalAlike) {
+  ASSERT_TRUE(HostReady());
+  CheckLoaderAgrees(Context().driver);
+}
+
+TEST(ExportTableTest, TheVersionResourceNamesTheDll) {
+  ASSERT_TRUE(HostReady());
+  CheckVersionResource(ModulePath(Context().driver.module()));
 }
 
 }  // namespace wine_tests

@@ -1,15 +1,16 @@
 // The failure report line, as the debugger receives it from OutputDebugStringA: exactly one
 // line per failed frame hook, none for a frame that succeeds.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cctype>
 #include <cstdio>
 #include <string>
 
-#include "tests/wine/check.h"
+#include "host/windows/hook_call.h"
 #include "tests/wine/dd_surface.h"
 #include "tests/wine/debug_capture.h"
-#include "tests/wine/hook_call.h"
+#include "tests/wine/printed.h"
 #include "tests/wine/slot_registry.h"
 #include "tests/wine/test_groups.h"
 
@@ -69,8 +70,9 @@ void CheckInvalidArguments(TestContext& context, DdSurface& a, DdSurface& b) {
                                                        c.second, c.secondRect});
     const std::string want = ReportLine(c.slot, c.host, c.first, c.second, 0x60001, lastError);
     const std::string got = OnlyLine();
-    Check(status == 0x60001 && got == want, "%s: status %X, report \"%s\", expected \"%s\"", c.name,
-          status, Shown(got).c_str(), Shown(want).c_str());
+    EXPECT_TRUE(status == 0x60001 && got == want)
+        << Printed("%s: status %X, report \"%s\", expected \"%s\"", c.name, status,
+                   Shown(got).c_str(), Shown(want).c_str());
   }
 }
 
@@ -87,17 +89,19 @@ void CheckComposerFailure(TestContext& context, const char* name, DdSurface& a, 
   for (size_t i = prefix.size() + 1; tailOk && i + 2 < got.size(); ++i) {
     tailOk = std::isxdigit(static_cast<unsigned char>(got[i])) && !std::islower(got[i]);
   }
-  Check(status == wantStatus && tailOk, "%s: status %X, report \"%s\", expected \"%s(<hex>)\\n\"",
-        name, status, Shown(got).c_str(), Shown(prefix).c_str());
+  EXPECT_TRUE(status == wantStatus && tailOk)
+      << Printed("%s: status %X, report \"%s\", expected \"%s(<hex>)\\n\"", name, status,
+                 Shown(got).c_str(), Shown(prefix).c_str());
 }
 
 }  // namespace
 
-void RunFailureReportTests(TestContext& context) {
-  BeginGroup("failure report");
+TEST(FailureReportTest, OneLinePerFailedFrameAndNoneForASuccessfulOne) {
+  ASSERT_TRUE(HostReady());
+  TestContext& context = Context();
   DdSurface a(context.dd, 8, 4, 16), b(context.dd, 8, 4, 16);
   DdSurface a8(context.dd, 8, 4, 8), b8(context.dd, 8, 4, 8);
-  if (!a.ok() || !b.ok() || !a8.ok() || !b8.ok()) return;
+  ASSERT_TRUE(a.ok() && b.ok() && a8.ok() && b8.ok());
   DeleteSlotKey(kSlot);
   context.driver.PostInitialize(kSlot);
 
@@ -111,9 +115,9 @@ void RunFailureReportTests(TestContext& context) {
   context.driver.PostInitialize(kSlot);
   ClearDebugCapture();
   const uint32_t status = context.driver.PreDisplay(kSlot, a.get(), b.get());
-  Check(status == 0 && CapturedDebugLines().empty(),
-        "a successful frame answered %X and wrote %u lines", status,
-        static_cast<unsigned>(CapturedDebugLines().size()));
+  EXPECT_TRUE(status == 0 && CapturedDebugLines().empty())
+      << "a successful frame answered " << status << " and wrote " << CapturedDebugLines().size()
+      << " lines";
 }
 
 }  // namespace wine_tests

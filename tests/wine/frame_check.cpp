@@ -1,7 +1,9 @@
 #include "tests/wine/frame_check.h"
 
-#include "tests/wine/check.h"
+#include <gtest/gtest.h>
+
 #include "tests/wine/frame_model.h"
+#include "tests/wine/printed.h"
 
 namespace wine_tests {
 
@@ -21,14 +23,17 @@ RECT Whole(const DdSurface& s) {
 
 bool SameMemory(const char* label, const char* what, const DdSurface& surface,
                 const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
-  if (!Check(!got.empty(), "%s: %s could not be locked after the frame", label, what)) {
+  if (got.empty()) {
+    ADD_FAILURE() << label << ": " << what << " could not be locked after the frame";
     return false;
   }
   const long at = FirstDifference(got, want);
   const long pitch = surface.pitch();
-  return Check(at < 0, "%s: %s differs at row %ld, byte %ld: %02X, expected %02X", label, what,
-               at / pitch, at % pitch, at < 0 ? 0 : got[static_cast<size_t>(at)],
-               at < 0 ? 0 : want[static_cast<size_t>(at)]);
+  EXPECT_LT(at, 0) << Printed("%s: %s differs at row %ld, byte %ld: %02X, expected %02X", label,
+                              what, at / pitch, at % pitch,
+                              at < 0 ? 0 : got[static_cast<size_t>(at)],
+                              at < 0 ? 0 : want[static_cast<size_t>(at)]);
+  return at < 0;
 }
 
 }  // namespace
@@ -54,10 +59,12 @@ bool RunFrameCase(TestContext& context, const FrameCase& f) {
                                                               f.second->get(), f.secondRect);
   bool ok;
   if (f.anyFailure) {
-    ok = Check(status != 0, "%s: status 0, expected a failure", f.label);
+    ok = status != 0;
+    EXPECT_NE(status, 0u) << f.label << ": status 0, expected a failure";
   } else {
-    ok = Check(status == f.expectedStatus, "%s: status %08X, expected %08X", f.label, status,
-               f.expectedStatus);
+    ok = status == f.expectedStatus;
+    EXPECT_EQ(status, f.expectedStatus)
+        << Printed("%s: status %08X, expected %08X", f.label, status, f.expectedStatus);
   }
   ok &= SameMemory(f.label, "first surface", *f.first, f.first->Read(), expected);
   if (!same) ok &= SameMemory(f.label, "second surface", *f.second, f.second->Read(), secondBefore);

@@ -1,6 +1,6 @@
 #include "tests/wine/frame_model.h"
 
-#include "tests/support/frame_model.h"
+#include "model/frame_model.h"
 
 namespace wine_tests {
 
@@ -16,13 +16,13 @@ void ApplyFrameModel(uint8_t* first, int32_t firstPitch, const RECT& firstRect,
                      uint32_t code, const SlotSettings& settings) {
   // The copies, like the surfaces, start on 4-byte boundaries: their rows are aligned as the
   // surfaces' are, which decides the 16-bit rows that are merged in place.
-  const zu::testing::ModelView a{first, reinterpret_cast<uintptr_t>(first), firstPitch,
-                                 ToRectangle(firstRect)};
+  const zu::model::ModelView a{first, reinterpret_cast<uintptr_t>(first), firstPitch,
+                               ToRectangle(firstRect)};
   // The model only reads the second view.
-  const zu::testing::ModelView b{const_cast<uint8_t*>(second), reinterpret_cast<uintptr_t>(second),
-                                 secondPitch, ToRectangle(secondRect)};
-  zu::testing::ModelCompose(a, b, code,
-                            {settings.anaglyphType, settings.redLeft, settings.otherGreen});
+  const zu::model::ModelView b{const_cast<uint8_t*>(second), reinterpret_cast<uintptr_t>(second),
+                               secondPitch, ToRectangle(secondRect)};
+  zu::model::ModelCompose(a, b, code,
+                          {settings.anaglyphType, settings.redLeft, settings.otherGreen});
 }
 
 }  // namespace wine_tests

@@ -1,9 +1,10 @@
 #include "tests/wine/import_watch.h"
 
+#include <gtest/gtest.h>
+
 #include <set>
 
-#include "tests/wine/check.h"
-#include "tool/windows/import_patch.h"
+#include "host/windows/import_patch.h"
 
 namespace wine_tests {
 
@@ -87,11 +88,13 @@ bool WatchDriverImports(HMODULE driver) {
        reinterpret_cast<void**>(&realRegCloseKey)},
   };
   for (const Replacement& r : table) {
-    *r.real = zu::tool::ReplaceImport(driver, r.dll, r.function, r.watcher);
+    *r.real = zu::host::ReplaceImport(driver, r.dll, r.function, r.watcher);
   }
   bool all = true;
   for (const Replacement& r : table) {
-    all &= Check(*r.real != nullptr, "the driver imports %s from %s by name", r.function, r.dll);
+    EXPECT_NE(*r.real, nullptr) << "the driver imports " << r.function << " from " << r.dll
+                                << " by name";
+    all &= *r.real != nullptr;
   }
   return all;
 }

@@ -1,12 +1,13 @@
 // The hooks that answer without work, ZRV_DDPreQueue, and slot initialisation and
 // de-initialisation: their answers, the registry calls they make and the settings that reach
 // the frames.
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include "tests/wine/check.h"
+#include "host/windows/hook_call.h"
 #include "tests/wine/frame_check.h"
-#include "tests/wine/hook_call.h"
 #include "tests/wine/import_watch.h"
+#include "tests/wine/printed.h"
 #include "tests/wine/slot_registry.h"
 #include "tests/wine/test_groups.h"
 
@@ -28,8 +29,8 @@ void CheckAnswersWithoutWork(DriverDll& driver) {
     const char* name = kExportNames[static_cast<uint32_t>(c.hook) - 1];
     const uint32_t none = driver.Call(c.hook, {});
     const uint32_t many = driver.Call(c.hook, {0xFFFFFFFF, 9, 0, 1, 2, 3, 4, 5, 6, 7});
-    Check(none == c.answer && many == c.answer, "%s answered %X / %X, expected %X", name, none,
-          many, c.answer);
+    EXPECT_TRUE(none == c.answer && many == c.answer)
+        << Printed("%s answered %X / %X, expected %X", name, none, many, c.answer);
   }
 }
 
@@ -37,10 +38,11 @@ void CheckPreQueue(DriverDll& driver) {
   // The counter sits between two guards: exactly its 32 bits are cleared.
   uint32_t words[3] = {0xA5A5A5A5, 7, 0x5A5A5A5A};
   const uint32_t answer = driver.Call(Hook::kPreQueue, {1, 9, 0, 0, 0, 0, 0, Arg(&words[1])});
-  Check(answer == 0 && words[0] == 0xA5A5A5A5 && words[1] == 0 && words[2] == 0x5A5A5A5A,
-        "ZRV_DDPreQueue answered %X and left %08X %08X %08X", answer, words[0], words[1], words[2]);
-  Check(driver.Call(Hook::kPreQueue, {1, 0, 0, 0, 0, 0, 0, 0}) == 0,
-        "ZRV_DDPreQueue with a null eighth argument did not answer 0");
+  EXPECT_TRUE(answer == 0 && words[0] == 0xA5A5A5A5 && words[1] == 0 && words[2] == 0x5A5A5A5A)
+      << Printed("ZRV_DDPreQueue answered %X and left %08X %08X %08X", answer, words[0], words[1],
+                 words[2]);
+  EXPECT_EQ(driver.Call(Hook::kPreQueue, {1, 0, 0, 0, 0, 0, 0, 0}), 0u)
+      << "ZRV_DDPreQueue with a null eighth argument";
 }
 
 void CheckRefusedArguments(DriverDll& driver) {
@@ -52,12 +54,13 @@ void CheckRefusedArguments(DriverDll& driver) {
     for (const auto& a : kRefused) {
       ClearWatchedEvents();
       const uint32_t answer = driver.Call(hook, {1, a[0], a[1], a[2], a[3]});
-      Check(answer == 0x60001 && RegistryEvents().empty() && BlockEvents().empty(),
-            "%s(1, %X, %X, %X, %X) answered %X with %u registry and %u memory calls, expected "
-            "60001 and none",
-            kExportNames[static_cast<uint32_t>(hook) - 1], a[0], a[1], a[2], a[3], answer,
-            static_cast<unsigned>(RegistryEvents().size()),
-            static_cast<unsigned>(BlockEvents().size()));
+      EXPECT_TRUE(answer == 0x60001 && RegistryEvents().empty() && BlockEvents().empty())
+          << Printed(
+                 "%s(1, %X, %X, %X, %X) answered %X with %u registry and %u memory calls, "
+                 "expected 60001 and none",
+                 kExportNames[static_cast<uint32_t>(hook) - 1], a[0], a[1], a[2], a[3], answer,
+                 static_cast<unsigned>(RegistryEvents().size()),
+                 static_cast<unsigned>(BlockEvents().size()));
     }
   }
 }
@@ -67,32 +70,31 @@ void CheckRefusedArguments(DriverDll& driver) {
 void CheckInitialisationRegistryCalls(DriverDll& driver) {
   WriteSlotSettings(2, {1, 1, 2});
   ClearWatchedEvents();
-  Check(driver.PostInitialize(2) == 0, "ZRV_DDPostInitialize(slot 2) did not answer 0");
+  EXPECT_EQ(driver.PostInitialize(2), 0u) << "ZRV_DDPostInitialize(slot 2)";
   uint32_t opens = 0, enums = 0, closes = 0;
   for (const RegistryEvent& e : RegistryEvents()) {
     if (e.kind == RegistryEvent::kOpen) {
       ++opens;
-      Check(e.key == HKEY_LOCAL_MACHINE && e.path == "SOFTWARE\\ZRV\\MORVANE\\PELIX\\2" &&
-                e.options == 0 && e.access == KEY_READ,
-            "RegOpenKeyExA(%p, \"%s\", %lu, %lX)", static_cast<void*>(e.key), e.path.c_str(),
-            e.options, static_cast<unsigned long>(e.access));
+      EXPECT_TRUE(e.key == HKEY_LOCAL_MACHINE && e.path == "SOFTWARE\\ZRV\\MORVANE\\PELIX\\2" &&
+                  e.options == 0 && e.access == KEY_READ)
+          << Printed("RegOpenKeyExA(%p, \"%s\", %lu, %lX)", static_cast<void*>(e.key),
+                     e.path.c_str(), e.options, static_cast<unsigned long>(e.access));
     } else if (e.kind == RegistryEvent::kEnum) {
       ++enums;
-      Check(e.nameCapacity == 80 && e.dataCapacity == 256 && e.reservedIsNull,
-            "RegEnumValueA with capacities %lu and %lu", e.nameCapacity, e.dataCapacity);
+      EXPECT_TRUE(e.nameCapacity == 80 && e.dataCapacity == 256 && e.reservedIsNull)
+          << "RegEnumValueA with capacities " << e.nameCapacity << " and " << e.dataCapacity;
     } else {
       ++closes;
     }
   }
   // Values in creation order: RedLeft, OtherGreen, AnaglyphType are found at 1, 2 and 3 calls.
-  Check(opens == 3 && closes == 3 && enums >= 3, "%u opens, %u enumerations, %u closes", opens,
-        enums, closes);
+  EXPECT_TRUE(opens == 3 && closes == 3 && enums >= 3)
+      << opens << " opens, " << enums << " enumerations, " << closes << " closes";
 
   DeleteSlotKey(2);
   ClearWatchedEvents();
-  Check(driver.PostInitialize(2) == 0, "ZRV_DDPostInitialize without a key did not answer 0");
-  Check(RegistryEvents().size() == 3, "without a key: %u registry calls, expected 3 opens",
-        static_cast<unsigned>(RegistryEvents().size()));
+  EXPECT_EQ(driver.PostInitialize(2), 0u) << "ZRV_DDPostInitialize without a key";
+  EXPECT_EQ(RegistryEvents().size(), 3u) << "without a key: registry calls, expected 3 opens";
 }
 
 // Settings reach the frames only through initialisation.
@@ -118,8 +120,8 @@ void CheckSettingsReachFrames(TestContext& context) {
   RunFrameCase(context, {"no key", 2, &first, &second, nullptr, nullptr, defaults, 0});
 
   WriteSlotSettings(2, {1, 0, 1});
-  Check(driver.Call(Hook::kPostInitializeEx, {0, 2, kHostValue, 1, 1}) == 0,
-        "ZRV_DDPostInitializeEx did not answer 0");
+  EXPECT_EQ(driver.Call(Hook::kPostInitializeEx, {0, 2, kHostValue, 1, 1}), 0u)
+      << "ZRV_DDPostInitializeEx";
   RunFrameCase(context, {"initialised by ZRV_DDPostInitializeEx",
                          2,
                          &first,
@@ -139,13 +141,29 @@ void CheckSettingsReachFrames(TestContext& context) {
 
 }  // namespace
 
-void RunLifecycleTests(TestContext& context) {
-  BeginGroup("lifecycle and auxiliary hooks");
-  CheckAnswersWithoutWork(context.driver);
-  CheckPreQueue(context.driver);
-  CheckRefusedArguments(context.driver);
-  CheckInitialisationRegistryCalls(context.driver);
-  CheckSettingsReachFrames(context);
+TEST(LifecycleTest, HooksWithoutWorkAnswerAtOnceWhateverTheirArguments) {
+  ASSERT_TRUE(HostReady());
+  CheckAnswersWithoutWork(Context().driver);
+}
+
+TEST(LifecycleTest, PreQueueClearsExactlyTheCounter) {
+  ASSERT_TRUE(HostReady());
+  CheckPreQueue(Context().driver);
+}
+
+TEST(LifecycleTest, SlotHooksRefuseBadArgumentsWithoutRegistryOrMemoryCalls) {
+  ASSERT_TRUE(HostReady());
+  CheckRefusedArguments(Context().driver);
+}
+
+TEST(LifecycleTest, InitialisationReadsTheThreeValuesUnderLocalMachine) {
+  ASSERT_TRUE(HostReady());
+  CheckInitialisationRegistryCalls(Context().driver);
+}
+
+TEST(LifecycleTest, SettingsReachTheFramesOnlyThroughInitialisation) {
+  ASSERT_TRUE(HostReady());
+  CheckSettingsReachFrames(Context());
 }
 
 }  // namespace wine_tests

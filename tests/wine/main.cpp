@@ -1,4 +1,4 @@
-// The Wine test host: loads ZUVODIZE_ZU.dll and runs one mode, the checks by default.
+// The Wine test host: loads ZUVODIZE_ZU.dll and runs one mode, the tests by default.
 #include <windows.h>
 
 #include <cstdio>
@@ -14,7 +14,7 @@ struct Mode {
 };
 
 const Mode kModes[] = {
-    {"--test", wine_tests::RunAllTests},
+    {"--test", wine_tests::RunTests},
     {"--bench", wine_tests::RunBench},
 };
 
@@ -36,5 +36,5 @@ int main(int argc, char** argv) {
       if (std::strcmp(argv[1], mode.flag) == 0) return mode.run(argc - 1, argv + 1);
     }
   }
-  return wine_tests::RunAllTests(argc, argv);
+  return wine_tests::RunTests(argc, argv);
 }

@@ -3,8 +3,8 @@
 
 namespace wine_tests {
 
-// The default mode: every group of checks; returns the process exit code.
-int RunAllTests(int argc, char** argv);
+// The default mode: the GoogleTest tests (run_tests.cpp); returns the process exit code.
+int RunTests(int argc, char** argv);
 // --bench: times the DLL's frames beside memcpy (bench_mode.cpp); returns the exit code.
 int RunBench(int argc, char** argv);
 

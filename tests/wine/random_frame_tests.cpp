@@ -2,12 +2,17 @@
 // frame hooks: whole surfaces of equal and of different sizes, rectangles at offsets and of odd
 // widths, one surface passed as both views, a rectangle reaching outside its surface and an
 // inverted one. The first surface must match the frame model byte for byte, padding included.
-#include <cstdio>
-#include <memory>
+#include <gtest/gtest.h>
 
-#include "tests/wine/check.h"
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <tuple>
+
 #include "tests/wine/dd_surface.h"
 #include "tests/wine/frame_check.h"
+#include "tests/wine/printed.h"
 #include "tests/wine/slot_registry.h"
 #include "tests/wine/test_groups.h"
 
@@ -118,44 +123,71 @@ const Geometry kGeometries[] = {
      true},
 };
 
-}  // namespace
+constexpr uint32_t kCodes[] = {15, 16, 24, 32};
 
-void RunRandomFrameTests(TestContext& context) {
-  BeginGroup("random frames on DirectDraw surfaces");
-  std::printf("   seed %u\n", context.seed);
+bool Composed(const Geometry& g, const SlotSettings& s, uint32_t code) {
+  return !(g.readsWritten && s.anaglyphType == 0 && code != 32);
+}
+
+// Frames are numbered across all cases in order (codes, then geometries, then settings), so that
+// each frame's slot and seed stay the same whichever cases run.
+uint32_t FirstFrame(size_t codeIndex, size_t geometryIndex) {
   uint32_t frame = 0;
-  for (uint32_t code : {15u, 16u, 24u, 32u}) {
-    for (const Geometry& g : kGeometries) {
-      DdSurface first(context.dd, g.firstWidth, g.firstHeight, code);
-      std::unique_ptr<DdSurface> other;
-      if (g.secondWidth != 0) {
-        other = std::make_unique<DdSurface>(context.dd, g.secondWidth, g.secondHeight, code);
-      }
-      DdSurface* second = other ? other.get() : &first;
-      if (!first.ok() || !second->ok()) continue;
-      for (const SlotSettings& s : kSettings) {
-        if (g.readsWritten && s.anaglyphType == 0 && code != 32) continue;
-        const uint32_t slot = frame % 4;
-        const uint32_t seed = context.seed + 1000 + 2 * frame++;
-        first.FillRandom(seed);
-        if (second != &first) second->FillRandom(seed + 1);
-        WriteSlotSettings(slot, s);
-        context.driver.PostInitialize(slot);
-        char label[160];
-        std::snprintf(label, sizeof label,
-                      "%u bits, %s, slot %u, AnaglyphType %u RedLeft %u OtherGreen %u, seed %u",
-                      code, g.name, slot, s.anaglyphType, s.redLeft, s.otherGreen, seed);
-        FrameCase f{label, slot, &first, second, nullptr, nullptr, s, 0};
-        if (g.hook == FrameHook::kRect) {
-          f.firstRect = &g.firstRect;
-          f.secondRect = &g.secondRect;
-        }
-        f.anyFailure = g.mustFail;
-        RunFrameCase(context, f);
-      }
+  for (size_t c = 0; c < std::size(kCodes); ++c) {
+    for (size_t g = 0; g < std::size(kGeometries); ++g) {
+      if (c == codeIndex && g == geometryIndex) return frame;
+      for (const SlotSettings& s : kSettings) frame += Composed(kGeometries[g], s, kCodes[c]);
     }
   }
-  std::printf("   %u frames\n", frame);
+  return frame;
 }
+
+}  // namespace
+
+class RandomFrameTest : public ::testing::TestWithParam<std::tuple<size_t, size_t>> {};
+
+TEST_P(RandomFrameTest, FirstSurfaceMatchesTheFrameModelInEverySetting) {
+  ASSERT_TRUE(HostReady());
+  TestContext& context = Context();
+  const auto [codeIndex, geometryIndex] = GetParam();
+  const uint32_t code = kCodes[codeIndex];
+  const Geometry& g = kGeometries[geometryIndex];
+  DdSurface first(context.dd, g.firstWidth, g.firstHeight, code);
+  std::unique_ptr<DdSurface> other;
+  if (g.secondWidth != 0) {
+    other = std::make_unique<DdSurface>(context.dd, g.secondWidth, g.secondHeight, code);
+  }
+  DdSurface* second = other ? other.get() : &first;
+  ASSERT_TRUE(first.ok() && second->ok());
+  uint32_t frame = FirstFrame(codeIndex, geometryIndex);
+  for (const SlotSettings& s : kSettings) {
+    if (!Composed(g, s, code)) continue;
+    const uint32_t slot = frame % 4;
+    const uint32_t seed = context.seed + 1000 + 2 * frame++;
+    first.FillRandom(seed);
+    if (second != &first) second->FillRandom(seed + 1);
+    WriteSlotSettings(slot, s);
+    context.driver.PostInitialize(slot);
+    char label[160];
+    std::snprintf(label, sizeof label,
+                  "%u bits, %s, slot %u, AnaglyphType %u RedLeft %u OtherGreen %u, seed %u", code,
+                  g.name, slot, s.anaglyphType, s.redLeft, s.otherGreen, seed);
+    FrameCase f{label, slot, &first, second, nullptr, nullptr, s, 0};
+    if (g.hook == FrameHook::kRect) {
+      f.firstRect = &g.firstRect;
+      f.secondRect = &g.secondRect;
+    }
+    f.anyFailure = g.mustFail;
+    RunFrameCase(context, f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormatAndGeometry, RandomFrameTest,
+                         ::testing::Combine(::testing::Range(size_t{0}, std::size(kCodes)),
+                                            ::testing::Range(size_t{0}, std::size(kGeometries))),
+                         [](const ::testing::TestParamInfo<RandomFrameTest::ParamType>& param) {
+                           return std::to_string(kCodes[std::get<0>(param.param)]) +
+                                  "bits_geometry" + std::to_string(std::get<1>(param.param));
+                         });
 
 }  // namespace wine_tests

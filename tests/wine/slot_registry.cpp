@@ -1,8 +1,9 @@
 #include "tests/wine/slot_registry.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include "tests/wine/check.h"
+#include "settings/setting_lookup.h"
 
 namespace wine_tests {
 
@@ -19,8 +20,8 @@ HKEY CreateSlotKey(uint32_t slot) {
   HKEY key = nullptr;
   const LONG created = RegCreateKeyExA(HKEY_LOCAL_MACHINE, SlotKeyPath(slot).c_str(), 0, nullptr, 0,
                                        KEY_WRITE, nullptr, &key, nullptr);
-  if (!Setup(created == ERROR_SUCCESS, "RegCreateKeyExA(HKLM\\%s) answered %ld",
-             SlotKeyPath(slot).c_str(), static_cast<long>(created))) {
+  if (created != ERROR_SUCCESS) {
+    ADD_FAILURE() << "RegCreateKeyExA(HKLM\\" << SlotKeyPath(slot) << ") answered " << created;
     return nullptr;
   }
   return key;
@@ -29,17 +30,20 @@ HKEY CreateSlotKey(uint32_t slot) {
 }  // namespace
 
 std::string SlotKeyPath(uint32_t slot) {
-  return "SOFTWARE\\ZRV\\MORVANE\\PELIX\\" + std::to_string(slot);
+  char path[zu::kKeyPathCapacity];
+  zu::BuildSlotKeyPath(slot, path);
+  return path;
 }
 
 bool WriteSlotSettings(uint32_t slot, const SlotSettings& s) {
   HKEY key = CreateSlotKey(slot);
   if (key == nullptr) return false;
-  const bool written = SetDword(key, "RedLeft", s.redLeft) &&
-                       SetDword(key, "OtherGreen", s.otherGreen) &&
-                       SetDword(key, "AnaglyphType", s.anaglyphType);
+  const bool written = SetDword(key, zu::kSlotValueNames[zu::kRedLeft], s.redLeft) &&
+                       SetDword(key, zu::kSlotValueNames[zu::kOtherGreen], s.otherGreen) &&
+                       SetDword(key, zu::kSlotValueNames[zu::kAnaglyphType], s.anaglyphType);
   RegCloseKey(key);
-  return Setup(written, "writing the settings of slot %u", slot);
+  EXPECT_TRUE(written) << "writing the settings of slot " << slot;
+  return written;
 }
 
 bool WriteSlotValue(uint32_t slot, const char* name, uint32_t value) {
@@ -47,7 +51,8 @@ bool WriteSlotValue(uint32_t slot, const char* name, uint32_t value) {
   if (key == nullptr) return false;
   const bool written = SetDword(key, name, value);
   RegCloseKey(key);
-  return Setup(written, "writing %s of slot %u", name, slot);
+  EXPECT_TRUE(written) << "writing " << name << " of slot " << slot;
+  return written;
 }
 
 bool DeleteSlotKey(uint32_t slot) {

@@ -2,13 +2,14 @@
 // GlobalFree calls show them: zero-filled fixed blocks of the row length raised to a multiple
 // of 12, kept while the widths stay, replaced when a width changes, and given back, first then
 // second, at de-initialisation.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <vector>
 
-#include "tests/wine/check.h"
 #include "tests/wine/dd_surface.h"
 #include "tests/wine/import_watch.h"
+#include "tests/wine/printed.h"
 #include "tests/wine/slot_registry.h"
 #include "tests/wine/test_groups.h"
 
@@ -50,11 +51,12 @@ bool RowsAligned(const DdSurface& s) {
 
 }  // namespace
 
-void RunStagingBufferTests(TestContext& context) {
-  BeginGroup("staging buffers through GlobalAlloc and GlobalFree");
+TEST(StagingBufferTest, BlocksFollowTheRowLengthAndComeBackAtDeinitialisation) {
+  ASSERT_TRUE(HostReady());
+  TestContext& context = Context();
   DriverDll& driver = context.driver;
   DdSurface first(context.dd, 800, 600, 16), second(context.dd, 800, 600, 16);
-  if (!first.ok() || !second.ok()) return;
+  ASSERT_TRUE(first.ok() && second.ok());
   first.FillRandom(context.seed + 11);
   second.FillRandom(context.seed + 12);
   const RECT r640{0, 0, 640, 480}, r800{0, 0, 800, 480};
@@ -62,40 +64,37 @@ void RunStagingBufferTests(TestContext& context) {
   WriteSlotSettings(kSlot, {0, 0, 0});
   driver.PostInitialize(kSlot);
   ClearWatchedEvents();
-  Check(driver.PreDeinitialize(kSlot) == 0 && Take().empty(),
-        "de-initialising a slot without buffers called GlobalAlloc or GlobalFree");
+  EXPECT_TRUE(driver.PreDeinitialize(kSlot) == 0 && Take().empty())
+      << "de-initialising a slot without buffers called GlobalAlloc or GlobalFree";
 
   driver.PreDisplayRect(kSlot, first.get(), &r640, second.get(), &r640);
   std::vector<BlockEvent> e = Take();
-  if (!Check(e.size() == 2 && IsAllocation(e[0], 1284) && IsAllocation(e[1], 1284) &&
-                 e[0].block != e[1].block,
-             "first frame, 640 wide at 16 bits: %u calls, expected two GlobalAlloc(GMEM_ZEROINIT, "
-             "1284)",
-             static_cast<unsigned>(e.size()))) {
-    return;
-  }
+  ASSERT_TRUE(e.size() == 2 && IsAllocation(e[0], 1284) && IsAllocation(e[1], 1284) &&
+              e[0].block != e[1].block)
+      << "first frame, 640 wide at 16 bits: " << e.size()
+      << " calls, expected two GlobalAlloc(GMEM_ZEROINIT, 1284)";
   HGLOBAL firstBlock = e[0].block;
   const HGLOBAL secondBlock = e[1].block;
   if (RowsAligned(first) && RowsAligned(second)) {
-    Check(AllZero(firstBlock, 1284) && AllZero(secondBlock, 1284),
-          "aligned rows of even width were staged: the buffers were written");
+    EXPECT_TRUE(AllZero(firstBlock, 1284) && AllZero(secondBlock, 1284))
+        << "aligned rows of even width were staged: the buffers were written";
   }
 
   driver.PreDisplayRect(kSlot, first.get(), &r640, second.get(), &r640);
-  Check(Take().empty(), "an unchanged width allocated or freed");
+  EXPECT_TRUE(Take().empty()) << "an unchanged width allocated or freed";
 
   driver.PreDisplayRect(kSlot, first.get(), &r800, second.get(), &r640);
   e = Take();
-  Check(e.size() == 2 && IsFree(e[0], firstBlock) && IsAllocation(e[1], 1608),
-        "first width 640 -> 800: expected GlobalFree(first) and GlobalAlloc(1608), got %u calls",
-        static_cast<unsigned>(e.size()));
+  EXPECT_TRUE(e.size() == 2 && IsFree(e[0], firstBlock) && IsAllocation(e[1], 1608))
+      << "first width 640 -> 800: expected GlobalFree(first) and GlobalAlloc(1608), got "
+      << e.size() << " calls";
   if (e.size() == 2) firstBlock = e[1].block;
 
   driver.PreDisplayRect(kSlot, first.get(), &r640, second.get(), &r640);
   e = Take();
-  Check(e.size() == 2 && IsFree(e[0], firstBlock) && IsAllocation(e[1], 1284),
-        "first width 800 -> 640: expected GlobalFree(first) and GlobalAlloc(1284), got %u calls",
-        static_cast<unsigned>(e.size()));
+  EXPECT_TRUE(e.size() == 2 && IsFree(e[0], firstBlock) && IsAllocation(e[1], 1284))
+      << "first width 800 -> 640: expected GlobalFree(first) and GlobalAlloc(1284), got "
+      << e.size() << " calls";
   if (e.size() == 2) firstBlock = e[1].block;
 
   // Luminance frames use no buffers.
@@ -103,25 +102,23 @@ void RunStagingBufferTests(TestContext& context) {
   driver.PostInitialize(kSlot);
   ClearWatchedEvents();
   driver.PreDisplayRect(kSlot, first.get(), &r800, second.get(), &r800);
-  Check(Take().empty(), "a luminance frame allocated or freed");
+  EXPECT_TRUE(Take().empty()) << "a luminance frame allocated or freed";
 
-  Check(driver.PreDeinitialize(kSlot) == 0, "ZRV_DDPreDeinitialize did not answer 0");
+  EXPECT_EQ(driver.PreDeinitialize(kSlot), 0u) << "ZRV_DDPreDeinitialize";
   e = Take();
-  Check(e.size() == 2 && IsFree(e[0], firstBlock) && IsFree(e[1], secondBlock),
-        "de-initialisation: expected GlobalFree of the first, then the second buffer; got %u "
-        "calls",
-        static_cast<unsigned>(e.size()));
+  EXPECT_TRUE(e.size() == 2 && IsFree(e[0], firstBlock) && IsFree(e[1], secondBlock))
+      << "de-initialisation: expected GlobalFree of the first, then the second buffer; got "
+      << e.size() << " calls";
   driver.PreDeinitialize(kSlot);
-  Check(Take().empty(), "a second de-initialisation freed again");
+  EXPECT_TRUE(Take().empty()) << "a second de-initialisation freed again";
 
   WriteSlotSettings(kSlot, {0, 0, 0});
   driver.PostInitialize(kSlot);
   ClearWatchedEvents();
   driver.PreDisplayRect(kSlot, first.get(), &r640, second.get(), &r640);
   e = Take();
-  Check(e.size() == 2 && IsAllocation(e[0], 1284) && IsAllocation(e[1], 1284),
-        "the frame after de-initialisation: %u calls, expected two allocations",
-        static_cast<unsigned>(e.size()));
+  EXPECT_TRUE(e.size() == 2 && IsAllocation(e[0], 1284) && IsAllocation(e[1], 1284))
+      << "the frame after de-initialisation: " << e.size() << " calls, expected two allocations";
   driver.PreDeinitialize(kSlot);
   ClearWatchedEvents();
 }

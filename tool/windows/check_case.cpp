@@ -75,7 +75,7 @@ uint64_t CountDifferences(const Pixels& expected, const Pixels& actual, const ch
 Pixels Expected(const Pixels& first, const Pixels& second, const RECT& firstRect,
                 const RECT& secondRect, const SlotSettings& composition, uint32_t code) {
   Pixels out = first;
-  if (ExpectedFrameStatus(composition, code) != 0) return out;
+  if (ExpectedStatus(composition, code) != RESULT_OK) return out;
   const LONG width = std::min(firstRect.right - firstRect.left, secondRect.right - secondRect.left);
   const LONG height =
       std::min(firstRect.bottom - firstRect.top, secondRect.bottom - secondRect.top);
@@ -83,9 +83,9 @@ Pixels Expected(const Pixels& first, const Pixels& second, const RECT& firstRect
     for (LONG x = 0; x < width; ++x) {
       uint32_t& pixel = out.at(static_cast<uint32_t>(firstRect.left + x),
                                static_cast<uint32_t>(firstRect.top + y));
-      pixel = ExpectedPixel(composition, code, pixel,
-                            second.at(static_cast<uint32_t>(secondRect.left + x),
-                                      static_cast<uint32_t>(secondRect.top + y)));
+      pixel = model::ComposedPixel(code, ModelSettingsOf(composition), pixel,
+                                   second.at(static_cast<uint32_t>(secondRect.left + x),
+                                             static_cast<uint32_t>(secondRect.top + y)));
     }
   }
   return out;
@@ -97,32 +97,23 @@ RECT Whole(const Pixels& p) {
 
 }  // namespace
 
-CheckSurfaces::CheckSurfaces(IDirectDraw7* dd, MemoryKind kind, uint32_t code) : code_(code) {
-  for (int i = 0; i < 2 && created_ == DD_OK; ++i) {
-    created_ = CreateOffscreen(dd, kind, kWidth[i], kHeight[i], code, &surfaces_[i]);
-    if (created_ != DD_OK) break;
-    // A display that answers with another format than the one asked for does not offer it.
-    DDPIXELFORMAT format = PixelFormatFor(0);
-    format.dwSize = sizeof format;
-    surfaces_[i]->GetPixelFormat(&format);
-    if (FormatCode(format) != code) created_ = DDERR_INVALIDPIXELFORMAT;
-    firstInterfaces_[i] = FirstInterface(surfaces_[i]);
-    if (firstInterfaces_[i] == nullptr) created_ = E_NOINTERFACE;
-  }
+model::ModelSettings ModelSettingsOf(const SlotSettings& s) {
+  return {s.anaglyphType, s.redLeft, s.otherGreen};
 }
 
-CheckSurfaces::~CheckSurfaces() {
-  for (int i = 0; i < 2; ++i) {
-    if (firstInterfaces_[i] != nullptr) firstInterfaces_[i]->Release();
-    if (surfaces_[i] != nullptr) surfaces_[i]->Release();
-  }
+uint32_t ExpectedStatus(const SlotSettings& composition, uint32_t code) {
+  return model::ExpectedFrameStatus(ModelSettingsOf(composition), code);
 }
+
+CheckSurfaces::CheckSurfaces(IDirectDraw7* dd, MemoryKind kind, uint32_t code)
+    : first_(dd, kind, kWidth[0], kHeight[0], code),
+      second_(dd, kind, kWidth[1], kHeight[1], code) {}
 
 CaseResult RunCheckCase(const DriverLibrary& driver, uint32_t slot, const CheckSurfaces& surfaces,
                         const SlotSettings& composition, uint32_t seed) {
   CaseResult result;
   const uint32_t code = surfaces.code();
-  const uint32_t expectedStatus = ExpectedFrameStatus(composition, code);
+  const uint32_t expectedStatus = ExpectedStatus(composition, code);
   std::mt19937 random(seed);
   const auto answer = [&](const char* hook, uint32_t status, uint32_t expected) {
     if (status != expected && result.failedHook.empty()) {

@@ -2,38 +2,36 @@
 // One cell of `check`'s table: a stereo pair in two off-screen surfaces of one memory kind and
 // format, composed through ZRV_DDPreDisplay on the whole surfaces and then through
 // ZRV_DDPreDisplayRect on rectangles at other places, each result compared pixel by pixel with
-// the model (tool/windows/anaglyph_model.h), the pixels outside the area and the second surface
+// the independent model (model/pixel_model.h), the pixels outside the area and the second surface
 // included.
 #include <ddraw.h>
 
 #include <cstdint>
 #include <string>
 
-#include "tool/windows/anaglyph_model.h"
-#include "tool/windows/dd_driver.h"
-#include "tool/windows/dd_surfaces.h"
+#include "model/pixel_model.h"
+#include "tool/settings.h"
+#include "tool/windows/host_library.h"
 
 namespace zu::tool {
+
+model::ModelSettings ModelSettingsOf(const SlotSettings& settings);
+// The status the model gives a frame of this composition on surfaces of this format code.
+uint32_t ExpectedStatus(const SlotSettings& composition, uint32_t code);
 
 // The surfaces of one memory kind and format, made once and used for every composition.
 class CheckSurfaces {
  public:
   CheckSurfaces(IDirectDraw7* dd, MemoryKind kind, uint32_t code);
-  ~CheckSurfaces();
-  CheckSurfaces(const CheckSurfaces&) = delete;
-  CheckSurfaces& operator=(const CheckSurfaces&) = delete;
 
-  // DD_OK when both surfaces exist; else what CreateSurface answered.
-  HRESULT created() const { return created_; }
-  uint32_t code() const { return code_; }
-  IDirectDrawSurface7* surface(int i) const { return surfaces_[i]; }
-  IDirectDrawSurface* first(int i) const { return firstInterfaces_[i]; }
+  // DD_OK when both surfaces exist; else what the first that failed answered.
+  HRESULT created() const { return !first_.ok() ? first_.created() : second_.created(); }
+  uint32_t code() const { return first_.code(); }
+  IDirectDrawSurface7* surface(int i) const { return (i == 0 ? first_ : second_).surface7(); }
+  IDirectDrawSurface* first(int i) const { return (i == 0 ? first_ : second_).get(); }
 
  private:
-  uint32_t code_;
-  HRESULT created_ = DD_OK;
-  IDirectDrawSurface7* surfaces_[2] = {};
-  IDirectDrawSurface* firstInterfaces_[2] = {};
+  host::Surface first_, second_;
 };
 
 struct CaseResult {

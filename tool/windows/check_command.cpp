@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "tool/commands.h"
-#include "tool/windows/anaglyph_model.h"
 #include "tool/windows/check_case.h"
 #include "tool/windows/check_settings.h"
-#include "tool/windows/dd_driver.h"
-#include "tool/windows/dd_surfaces.h"
+#include "tool/windows/host_library.h"
 #include "tool/windows/windows_commands.h"
 
 namespace zu::tool {
@@ -125,7 +123,7 @@ int RunCheck(const std::vector<std::string>& args) {
   const std::string path =
       parsed.Has("--dll") ? parsed.values["--dll"] : ProgramFolder() + "ZUVODIZE_ZU.dll";
 
-  DriverLibrary driver;
+  DriverLibrary driver(kHostValue);
   std::string error;
   if (!driver.Load(path, &error)) return Fail(error, kExitBadInput);
   std::printf("driver: %s\n", path.c_str());
@@ -177,7 +175,7 @@ int RunCheck(const std::vector<std::string>& args) {
         }
         const CaseResult r = RunCheckCase(driver, slot, surfaces, column.composition, seed++);
         allRight &= r.ok();
-        const uint32_t expected = ExpectedFrameStatus(column.composition, code);
+        const uint32_t expected = ExpectedStatus(column.composition, code);
         cells.push_back(Cell(r, expected));
         if (!r.ok()) {
           notes.push_back(std::string(MemoryKindName(kind)) + ", " + format + ", " +

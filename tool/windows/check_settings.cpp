@@ -2,16 +2,17 @@
 
 #include <windows.h>
 
-#include <cstring>
+#include "settings/setting_lookup.h"
+#include "tool/windows/registry_view.h"
 
 namespace zu::tool {
 
 namespace {
 
-const char* const kValueNames[3] = {"RedLeft", "OtherGreen", "AnaglyphType"};
-
 std::string SlotKeyPath(uint32_t slot) {
-  return "SOFTWARE\\ZRV\\MORVANE\\PELIX\\" + std::to_string(slot);
+  char path[kKeyPathCapacity];
+  BuildSlotKeyPath(slot, path);
+  return path;
 }
 
 std::string Because(const char* step, LSTATUS result) {
@@ -31,41 +32,17 @@ bool WriteComposition(HKEY root, uint32_t slot, const SlotSettings& c, std::stri
     *error = Because("creating the scratch slot key", result);
     return false;
   }
-  const DWORD values[3] = {c.redLeft, c.otherGreen, c.anaglyphType};
-  for (int i = 0; i < 3 && result == ERROR_SUCCESS; ++i) {
-    result = RegSetValueExA(key, kValueNames[i], 0, REG_DWORD,
+  DWORD values[kSlotValueCount];
+  values[kRedLeft] = c.redLeft;
+  values[kOtherGreen] = c.otherGreen;
+  values[kAnaglyphType] = c.anaglyphType;
+  for (uint32_t i = 0; i < kSlotValueCount && result == ERROR_SUCCESS; ++i) {
+    result = RegSetValueExA(key, kSlotValueNames[i], 0, REG_DWORD,
                             reinterpret_cast<const BYTE*>(&values[i]), sizeof values[i]);
   }
   RegCloseKey(key);
   if (result != ERROR_SUCCESS) *error = Because("writing the scratch values", result);
   return result == ERROR_SUCCESS;
-}
-
-bool SameNameIgnoringCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    const auto fold = [](char c) {
-      return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    };
-    if (fold(*a) != fold(*b)) return false;
-    if (*a == 0) return true;
-  }
-}
-
-uint32_t ReadAsDriverDoes(HKEY key, const char* wanted) {
-  char name[80] = {};
-  BYTE data[256] = {};
-  for (DWORD index = 0;; ++index) {
-    DWORD nameLength = sizeof name, dataLength = sizeof data;
-    if (RegEnumValueA(key, index, name, &nameLength, nullptr, nullptr, data, &dataLength) !=
-        ERROR_SUCCESS) {
-      return 0;
-    }
-    if (SameNameIgnoringCase(name, wanted)) {
-      uint32_t value;
-      std::memcpy(&value, data, sizeof value);
-      return value;
-    }
-  }
 }
 
 }  // namespace
@@ -98,16 +75,11 @@ bool InitializeWithComposition(const DriverLibrary& driver, uint32_t slot,
 }
 
 SlotSettings InstalledComposition(uint32_t slot) {
+  const SlotValues read = DriverReadsSlot(*MakeSystemRegistryView(), slot);
   SlotSettings c;
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SlotKeyPath(slot).c_str(), 0, KEY_READ | KEY_WOW64_32KEY,
-                    &key) != ERROR_SUCCESS) {
-    return c;
-  }
-  c.redLeft = ReadAsDriverDoes(key, kValueNames[0]);
-  c.otherGreen = ReadAsDriverDoes(key, kValueNames[1]);
-  c.anaglyphType = ReadAsDriverDoes(key, kValueNames[2]);
-  RegCloseKey(key);
+  c.redLeft = read.value[kRedLeft];
+  c.otherGreen = read.value[kOtherGreen];
+  c.anaglyphType = read.value[kAnaglyphType];
   return c;
 }
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "tool/windows/anaglyph_model.h"
-#include "tool/windows/dd_driver.h"
+#include "tool/settings.h"
+#include "tool/windows/host_library.h"
 
 namespace zu::tool {
 
@@ -19,8 +19,8 @@ bool InitializeWithComposition(const DriverLibrary& driver, uint32_t slot,
                                const SlotSettings& composition, uint32_t* status,
                                std::string* error);
 
-// The slot's settings as the driver reads them from the 32-bit view of HKEY_LOCAL_MACHINE: each
-// value found by a case-blind walk of the key, the first four bytes of its data, 0 if missing.
+// The slot's settings as the driver reads them from the 32-bit view of HKEY_LOCAL_MACHINE, by
+// the driver's own lookup (settings/setting_lookup.h).
 SlotSettings InstalledComposition(uint32_t slot);
 
 }  // namespace zu::tool

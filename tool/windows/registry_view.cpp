@@ -1,7 +1,5 @@
 #include "tool/windows/registry_view.h"
 
-#include "tool/arguments.h"
-
 namespace zu::tool {
 
 namespace {
@@ -9,102 +7,84 @@ namespace {
 constexpr REGSAM kView = KEY_WOW64_32KEY;
 constexpr REGSAM kWriteAccess = KEY_QUERY_VALUE | KEY_SET_VALUE | kView;
 
-class SystemRegistryView : public RegistryView {
- public:
-  LONG OpenForReading(const std::string& path, HKEY* key) override {
-    return RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | kView, key);
-  }
+// The view as settings/setting_lookup.h reads a registry.
+struct LookUpThrough {
+  using Key = HKEY;
+  RegistryView& view;
 
-  LONG CreateForWriting(const std::string& path, HKEY* key, bool* created) override {
-    DWORD disposition = 0;
-    const LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0,
-                                        kWriteAccess, nullptr, key, &disposition);
-    if (created != nullptr)
-      *created = result == ERROR_SUCCESS && disposition == REG_CREATED_NEW_KEY;
+  int32_t OpenKeyForReading(const char* path, Key* key) { return view.OpenForReading(path, key); }
+  int32_t EnumValue(Key key, uint32_t index, char* name, uint32_t* nameCapacity, uint32_t* type,
+                    uint8_t* data, uint32_t* dataCapacity) {
+    DWORD nameLength = *nameCapacity, dataLength = *dataCapacity;
+    const LONG result = view.EnumValue(key, index, name, &nameLength, data, &dataLength);
+    *nameCapacity = nameLength;
+    *dataCapacity = dataLength;
+    *type = 0;
     return result;
   }
-
-  LONG OpenForWriting(const std::string& path, HKEY* key) override {
-    return RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, kWriteAccess, key);
-  }
-
-  LONG EnumValue(HKEY key, DWORD index, char* name, DWORD* nameLength, BYTE* data,
-                 DWORD* dataLength) override {
-    DWORD type = 0;
-    return RegEnumValueA(key, index, name, nameLength, nullptr, &type, data, dataLength);
-  }
-
-  LONG QueryType(HKEY key, const char* name, DWORD* type, DWORD* size) override {
-    return RegQueryValueExA(key, name, nullptr, type, nullptr, size);
-  }
-
-  LONG QueryValue(HKEY key, const char* name, RegistryValue* value) override {
-    DWORD size = 0;
-    LONG result = QueryType(key, name, &value->type, &size);
-    if (result != ERROR_SUCCESS) return result;
-    value->data.assign(size, 0);
-    result = RegQueryValueExA(key, name, nullptr, &value->type, value->data.data(), &size);
-    value->data.resize(size);
-    return result;
-  }
-
-  LONG SetValue(HKEY key, const char* name, const RegistryValue& value) override {
-    return RegSetValueExA(key, name, 0, value.type, value.data.data(),
-                          static_cast<DWORD>(value.data.size()));
-  }
-
-  LONG DeleteValue(HKEY key, const char* name) override { return RegDeleteValueA(key, name); }
-
-  LONG DeleteKey(const std::string& path) override {
-    return RegDeleteKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), kView, 0);
-  }
-
-  void Close(HKEY key) override { RegCloseKey(key); }
-};
-
-class FaultyRegistryView : public SystemRegistryView {
- public:
-  FaultyRegistryView(bool denyOpen, uint32_t failingChange)
-      : denyOpen_(denyOpen), failingChange_(failingChange) {}
-
-  LONG CreateForWriting(const std::string& path, HKEY* key, bool* created) override {
-    if (denyOpen_) return ERROR_ACCESS_DENIED;
-    return SystemRegistryView::CreateForWriting(path, key, created);
-  }
-  LONG OpenForWriting(const std::string& path, HKEY* key) override {
-    if (denyOpen_) return ERROR_ACCESS_DENIED;
-    return SystemRegistryView::OpenForWriting(path, key);
-  }
-  LONG SetValue(HKEY key, const char* name, const RegistryValue& value) override {
-    if (++changes_ == failingChange_) return ERROR_ACCESS_DENIED;
-    return SystemRegistryView::SetValue(key, name, value);
-  }
-  LONG DeleteValue(HKEY key, const char* name) override {
-    if (++changes_ == failingChange_) return ERROR_ACCESS_DENIED;
-    return SystemRegistryView::DeleteValue(key, name);
-  }
-
- private:
-  bool denyOpen_;
-  uint32_t failingChange_;
-  uint32_t changes_ = 0;
+  void CloseKey(Key key) { view.Close(key); }
 };
 
 }  // namespace
 
-std::unique_ptr<RegistryView> MakeSystemRegistryView() {
-  return std::make_unique<SystemRegistryView>();
+LONG SystemRegistryView::OpenForReading(const std::string& path, HKEY* key) {
+  return RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | kView, key);
 }
 
-std::unique_ptr<RegistryView> MakeFaultyRegistryView(const std::string& fault) {
-  if (fault == "deny-open") return std::make_unique<FaultyRegistryView>(true, 0);
-  const std::string prefix = "fail-change-";
-  uint32_t change = 0;
-  if (fault.rfind(prefix, 0) == 0 && ParseUnsigned(fault.substr(prefix.size()), &change) &&
-      change > 0) {
-    return std::make_unique<FaultyRegistryView>(false, change);
-  }
-  return nullptr;
+LONG SystemRegistryView::CreateForWriting(const std::string& path, HKEY* key, bool* created) {
+  DWORD disposition = 0;
+  const LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, kWriteAccess,
+                                      nullptr, key, &disposition);
+  if (created != nullptr) *created = result == ERROR_SUCCESS && disposition == REG_CREATED_NEW_KEY;
+  return result;
+}
+
+LONG SystemRegistryView::OpenForWriting(const std::string& path, HKEY* key) {
+  return RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, kWriteAccess, key);
+}
+
+LONG SystemRegistryView::EnumValue(HKEY key, DWORD index, char* name, DWORD* nameLength, BYTE* data,
+                                   DWORD* dataLength) {
+  DWORD type = 0;
+  return RegEnumValueA(key, index, name, nameLength, nullptr, &type, data, dataLength);
+}
+
+LONG SystemRegistryView::QueryType(HKEY key, const char* name, DWORD* type, DWORD* size) {
+  return RegQueryValueExA(key, name, nullptr, type, nullptr, size);
+}
+
+LONG SystemRegistryView::QueryValue(HKEY key, const char* name, RegistryValue* value) {
+  DWORD size = 0;
+  LONG result = QueryType(key, name, &value->type, &size);
+  if (result != ERROR_SUCCESS) return result;
+  value->data.assign(size, 0);
+  result = RegQueryValueExA(key, name, nullptr, &value->type, value->data.data(), &size);
+  value->data.resize(size);
+  return result;
+}
+
+LONG SystemRegistryView::SetValue(HKEY key, const char* name, const RegistryValue& value) {
+  return RegSetValueExA(key, name, 0, value.type, value.data.data(),
+                        static_cast<DWORD>(value.data.size()));
+}
+
+LONG SystemRegistryView::DeleteValue(HKEY key, const char* name) {
+  return RegDeleteValueA(key, name);
+}
+
+LONG SystemRegistryView::DeleteKey(const std::string& path) {
+  return RegDeleteKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), kView, 0);
+}
+
+void SystemRegistryView::Close(HKEY key) { RegCloseKey(key); }
+
+SlotValues DriverReadsSlot(RegistryView& registry, uint32_t slot) {
+  LookUpThrough lookUp{registry};
+  return LookUpSlotValues(lookUp, slot);
+}
+
+std::unique_ptr<RegistryView> MakeSystemRegistryView() {
+  return std::make_unique<SystemRegistryView>();
 }
 
 std::string LocalMachineName(const std::string& path) { return "HKEY_LOCAL_MACHINE\\" + path; }

@@ -1,13 +1,16 @@
 #pragma once
-// The registry calls of 'zuvodize settings', behind a seam so that its tests can make them
-// fail. Every key is opened in the 32-bit view of HKEY_LOCAL_MACHINE (KEY_WOW64_32KEY): the
-// view that the 32-bit driver reads on 64-bit Windows. Results are Windows error codes.
+// The registry calls of 'zuvodize settings', behind a seam so that the test build of the
+// program can make them fail. Every key is opened in the 32-bit view of HKEY_LOCAL_MACHINE
+// (KEY_WOW64_32KEY): the view that the 32-bit driver reads on 64-bit Windows. Results are Windows
+// error codes.
 #include <windows.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "settings/setting_lookup.h"
 
 namespace zu::tool {
 
@@ -38,12 +41,25 @@ class RegistryView {
 };
 
 // The machine's registry.
+class SystemRegistryView : public RegistryView {
+ public:
+  LONG OpenForReading(const std::string& path, HKEY* key) override;
+  LONG CreateForWriting(const std::string& path, HKEY* key, bool* created) override;
+  LONG OpenForWriting(const std::string& path, HKEY* key) override;
+  LONG EnumValue(HKEY key, DWORD index, char* name, DWORD* nameLength, BYTE* data,
+                 DWORD* dataLength) override;
+  LONG QueryType(HKEY key, const char* name, DWORD* type, DWORD* size) override;
+  LONG QueryValue(HKEY key, const char* name, RegistryValue* value) override;
+  LONG SetValue(HKEY key, const char* name, const RegistryValue& value) override;
+  LONG DeleteValue(HKEY key, const char* name) override;
+  LONG DeleteKey(const std::string& path) override;
+  void Close(HKEY key) override;
+};
+
 std::unique_ptr<RegistryView> MakeSystemRegistryView();
 
-// The machine's registry with one fault, for the tool's tests: "deny-open" answers
-// ERROR_ACCESS_DENIED to every open for writing; "fail-change-N" (N from 1) fails the Nth set
-// or delete of a value with ERROR_ACCESS_DENIED. Null for any other name.
-std::unique_ptr<RegistryView> MakeFaultyRegistryView(const std::string& fault);
+// The slot's values as the driver reads them, by the driver's own lookup over this view.
+SlotValues DriverReadsSlot(RegistryView& registry, uint32_t slot);
 
 // "HKEY_LOCAL_MACHINE\<path>" for messages.
 std::string LocalMachineName(const std::string& path);

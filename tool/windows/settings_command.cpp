@@ -4,6 +4,7 @@
 #include "tool/windows/registry_view.h"
 #include "tool/windows/settings_table.h"
 #include "tool/windows/settings_write.h"
+#include "tool/windows/test_build.h"
 #include "tool/windows/windows_commands.h"
 
 namespace zu::tool {
@@ -57,11 +58,11 @@ std::string Choices(uint32_t limit) { return limit == 1 ? "0 or 1" : "0, 1 or 2"
 }  // namespace
 
 int RunSettings(const std::vector<std::string>& args) {
-  const std::vector<OptionRule> rules = {
-      {"--help", "-h", false},        {"--slot", "", true},        {"--type", "", true},
-      {"--red-left", "", true},       {"--other-green", "", true}, {"--reset", "", false},
-      {"--registry-fault", "", true},  // for the tool's tests: a registry that fails
+  std::vector<OptionRule> rules = {
+      {"--help", "-h", false},  {"--slot", "", true},        {"--type", "", true},
+      {"--red-left", "", true}, {"--other-green", "", true}, {"--reset", "", false},
   };
+  for (const OptionRule& rule : TestOptionRules("settings")) rules.push_back(rule);
   ParsedArguments parsed;
   if (const std::optional<int> done = ParseCommandArguments(args, rules, kUsage, &parsed)) {
     return *done;
@@ -107,12 +108,9 @@ int RunSettings(const std::vector<std::string>& args) {
   }
 
   std::unique_ptr<RegistryView> registry;
-  if (parsed.Has("--registry-fault")) {
-    registry = MakeFaultyRegistryView(parsed.values.at("--registry-fault"));
-    if (!registry) return Fail("unknown registry fault", kExitBadInput);
-  } else {
-    registry = MakeSystemRegistryView();
-  }
+  std::string error;
+  if (!MakeTestRegistryView(parsed, &registry, &error)) return Fail(error, kExitBadInput);
+  if (!registry) registry = MakeSystemRegistryView();
 
   if (!changes.empty()) {
     const int status = ChangeSlotValues(*registry, slot, changes);
@@ -120,7 +118,7 @@ int RunSettings(const std::vector<std::string>& args) {
   }
   PrintSettingsHeading(stdout);
   for (uint32_t s = 0; s < kSlotCount; ++s) {
-    if (!oneSlot || s == slot) PrintSlotState(ReadSlotState(*registry, s), stdout);
+    if (!oneSlot || s == slot) PrintInstalledSlot(ReadInstalledSlot(*registry, s), stdout);
   }
   return kExitOk;
 }

@@ -1,12 +1,8 @@
 #include "tool/windows/settings_table.h"
 
-#include <cstring>
-
-#include "settings/slot_settings.h"
+#include "settings/slot_key_path.h"
 
 namespace zu::tool {
-
-const char* const kSlotValueNames[kSlotValueCount] = {"RedLeft", "OtherGreen", "AnaglyphType"};
 
 namespace {
 
@@ -34,7 +30,7 @@ std::string TypeName(DWORD type) {
 }
 
 // The registry column and a note on how the driver takes the value.
-void DescribeValue(const SlotValueState& value, std::string* registry, std::string* note) {
+void DescribeValue(const InstalledValue& value, std::string* registry, std::string* note) {
   if (value.query == ERROR_FILE_NOT_FOUND) {
     *registry = "missing";
   } else if (value.query != ERROR_SUCCESS) {
@@ -56,33 +52,10 @@ void DescribeValue(const SlotValueState& value, std::string* registry, std::stri
   }
 }
 
-// The driver's lookup of one value: the key's values enumerated from index 0 into an
-// 80-character name and a 256-byte data buffer, both cleared before each call; a value that
-// does not fit is passed over and any other failure ends the search; the first name equal to
-// the wanted one without regard to case gives the first four bytes of its data, little-endian.
-bool LookUpAsTheDriver(RegistryView& registry, HKEY key, const char* wanted, uint32_t* number) {
-  char name[kValueNameCapacity];
-  BYTE data[kValueDataCapacity];
-  for (DWORD index = 0;; ++index) {
-    std::memset(name, 0, sizeof name);
-    std::memset(data, 0, sizeof data);
-    DWORD nameLength = kValueNameCapacity;
-    DWORD dataLength = kValueDataCapacity;
-    const LONG result = registry.EnumValue(key, index, name, &nameLength, data, &dataLength);
-    if (result == ERROR_MORE_DATA) continue;
-    if (result != ERROR_SUCCESS) return false;
-    if (CompareNameNoCase(name, wanted) == 0) {
-      *number = uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 |
-                uint32_t{data[3]} << 24;
-      return true;
-    }
-  }
-}
-
 }  // namespace
 
-SlotState ReadSlotState(RegistryView& registry, uint32_t slot) {
-  SlotState state;
+InstalledSlot ReadInstalledSlot(RegistryView& registry, uint32_t slot) {
+  InstalledSlot state;
   state.slot = slot;
   char path[kKeyPathCapacity];
   BuildSlotKeyPath(slot, path);
@@ -90,13 +63,17 @@ SlotState ReadSlotState(RegistryView& registry, uint32_t slot) {
 
   HKEY key = nullptr;
   state.open = registry.OpenForReading(state.path, &key);
+  if (state.open != ERROR_SUCCESS) return state;
   for (uint32_t i = 0; i < kSlotValueCount; ++i) {
-    SlotValueState& value = state.values[i];
-    if (state.open != ERROR_SUCCESS) continue;
+    InstalledValue& value = state.values[i];
     value.query = registry.QueryType(key, kSlotValueNames[i], &value.type, &value.size);
-    value.driverFinds = LookUpAsTheDriver(registry, key, kSlotValueNames[i], &value.driverReads);
   }
-  if (state.open == ERROR_SUCCESS) registry.Close(key);
+  registry.Close(key);
+  const SlotValues read = DriverReadsSlot(registry, slot);
+  for (uint32_t i = 0; i < kSlotValueCount; ++i) {
+    state.values[i].driverFinds = read.found[i];
+    state.values[i].driverReads = read.value[i];
+  }
   return state;
 }
 
@@ -139,7 +116,7 @@ void PrintSettingsHeading(std::FILE* out) {
   PrintRow(out, "slot", "value", "in the registry", "driver reads", "");
 }
 
-void PrintSlotState(const SlotState& state, std::FILE* out) {
+void PrintInstalledSlot(const InstalledSlot& state, std::FILE* out) {
   const std::string slot = std::to_string(state.slot);
   if (state.open == ERROR_FILE_NOT_FOUND) {
     PrintRow(out, slot, "(no key)", "", "0 0 0", "");

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "settings/slot_settings.h"
+#include "settings/slot_key_path.h"
 #include "tool/commands.h"
 
 namespace zu::tool {

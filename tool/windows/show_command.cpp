@@ -6,8 +6,9 @@
 #include "tool/codec.h"
 #include "tool/commands.h"
 #include "tool/file_io.h"
-#include "tool/windows/dd_driver.h"
+#include "tool/windows/host_library.h"
 #include "tool/windows/show_loop.h"
+#include "tool/windows/test_build.h"
 #include "tool/windows/windows_commands.h"
 
 namespace zu::tool {
@@ -55,16 +56,14 @@ bool ReadPicture(const std::string& path, Image* image, std::string* error) {
 
 int RunShow(const std::vector<std::string>& args) {
   ParsedArguments parsed;
-  // --change-mode-at and --count-blocks are for the tool's tests and not in the usage.
-  const std::vector<OptionRule> rules = {
-      {"--help", "-h", false},        {"--pattern", "", false},     {"--slot", "", true},
-      {"--fullscreen", "", false},    {"--seconds", "", true},      {"--frames", "", true},
-      {"--change-mode-at", "", true}, {"--count-blocks", "", false}};
+  std::vector<OptionRule> rules = {{"--help", "-h", false}, {"--pattern", "", false},
+                                   {"--slot", "", true},    {"--fullscreen", "", false},
+                                   {"--seconds", "", true}, {"--frames", "", true}};
+  for (const OptionRule& rule : TestOptionRules("show")) rules.push_back(rule);
   if (auto done = ParseCommandArguments(args, rules, kUsage, &parsed)) return *done;
   ShowOptions options;
   options.pattern = parsed.Has("--pattern");
   options.fullscreen = parsed.Has("--fullscreen");
-  options.countBlocks = parsed.Has("--count-blocks");
   if (options.pattern != parsed.positional.empty()) {
     return UsageError(options.pattern ? "--pattern takes no pictures"
                                       : "give the two views LEFT RIGHT, or --pattern",
@@ -82,19 +81,15 @@ int RunShow(const std::vector<std::string>& args) {
   if (!number("--seconds", &options.seconds) || !number("--frames", &options.frames)) {
     return UsageError("--seconds and --frames must be numbers", kUsage);
   }
-  if (!number("--change-mode-at", &options.changeModeAt)) {
-    return UsageError("--change-mode-at must be a frame number", kUsage);
-  }
-  options.changeMode = parsed.Has("--change-mode-at");
-
   std::string error;
+  if (!MakeShowTestHooks(parsed, &options.testHooks, &error)) return UsageError(error, kUsage);
   if (!options.pattern) {
     if (!ReadPicture(parsed.positional[0], &options.left, &error) ||
         !ReadPicture(parsed.positional[1], &options.right, &error)) {
       return Fail(error, kExitBadInput);
     }
   }
-  DriverLibrary driver;
+  DriverLibrary driver(kHostValue);
   const std::string path = ProgramFolder() + "ZUVODIZE_ZU.dll";
   if (!driver.Load(path, &error)) return Fail(error, kExitBadInput);
   if (!driver.HasFrameHooks()) return Fail(path + " lacks the frame and slot hooks", 1);

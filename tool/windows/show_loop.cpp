@@ -6,9 +6,8 @@
 #include <string>
 
 #include "tool/commands.h"
-#include "tool/windows/dd_surfaces.h"
+#include "tool/windows/host_library.h"
 #include "tool/windows/pattern_views.h"
-#include "tool/windows/show_block_count.h"
 #include "tool/windows/show_presenter.h"
 #include "tool/windows/show_timing.h"
 #include "tool/windows/show_views.h"
@@ -54,9 +53,7 @@ int RunShowLoop(const DriverLibrary& driver, const ShowOptions& options) {
   if (!presenter.Open(options.fullscreen, width, height, kFullscreenBits, &error)) {
     return Fail(error, kExitBadInput);
   }
-  if (options.countBlocks && !CountDriverBlocks(driver.module())) {
-    return Fail("the driver does not import GlobalAlloc and GlobalFree by name", 1);
-  }
+  if (options.testHooks && !options.testHooks->Start(driver, &error)) return Fail(error, 1);
   const uint32_t initialised = driver.PostInitialize(options.slot);
   if (initialised != 0) {
     return Fail("ZRV_DDPostInitialize answered " + DescribeStatus(initialised), 1);
@@ -106,12 +103,7 @@ int RunShowLoop(const DriverLibrary& driver, const ShowOptions& options) {
       lost();
       continue;
     }
-    if (options.changeMode && frame == options.changeModeAt) {
-      uint32_t bits = 0;
-      const HRESULT changed = presenter.ChangeDepth(&bits);
-      std::printf("frame %u: display mode changed to %u bits (SetDisplayMode answered %s)\n", frame,
-                  bits, DescribeHresult(changed).c_str());
-    }
+    if (options.testHooks) options.testHooks->BeforeDriver(frame, presenter);
     const int64_t before = times.Now();
     const uint32_t status =
         driver.PreDisplay(options.slot, presenter.backForDriver(), presenter.secondForDriver());
@@ -169,13 +161,7 @@ int RunShowLoop(const DriverLibrary& driver, const ShowOptions& options) {
       "driver time per frame: median %.3f ms, 99th percentile %.3f ms, over %zu frames "
       "(frame budget at 60 Hz: %.1f ms)\n",
       times.Percentile(0.5), times.Percentile(0.99), times.count(), kFrameBudgetMs);
-  if (options.countBlocks) {
-    const BlockCounts c = DriverBlockCounts();
-    std::printf(
-        "driver blocks: %u GlobalAlloc, %u GlobalFree, %u failed, %u stray frees, %u held after "
-        "ZRV_DDPreDeinitialize (answered %s)\n",
-        c.allocated, c.freed, c.failed, c.stray, c.held, DescribeStatus(deinitialised).c_str());
-  }
+  if (options.testHooks) options.testHooks->Report(deinitialised);
   return otherRefusals || deinitialised != 0 ? kExitDriverFailed : kExitOk;
 }
 

@@ -3,9 +3,11 @@
 // driver's ZRV_DDPreDisplay on them (QueryPerformanceCounter), presents the first, and restores
 // the surfaces whenever one is lost, at 60 frames a second; then the report.
 #include <cstdint>
+#include <memory>
 
 #include "tool/image.h"
-#include "tool/windows/dd_driver.h"
+#include "tool/windows/host_library.h"
+#include "tool/windows/test_build.h"
 
 namespace zu::tool {
 
@@ -14,13 +16,9 @@ struct ShowOptions {
   Image left, right;
   uint32_t slot = 0;
   bool fullscreen = false;
-  uint32_t seconds = 0;  // 0: no limit
-  uint32_t frames = 0;   // 0: no limit
-  // Test options: a display depth change just before the driver's call in frame changeModeAt,
-  // and the driver's GlobalAlloc / GlobalFree calls counted.
-  bool changeMode = false;
-  uint32_t changeModeAt = 0;
-  bool countBlocks = false;
+  uint32_t seconds = 0;                      // 0: no limit
+  uint32_t frames = 0;                       // 0: no limit
+  std::unique_ptr<ShowTestHooks> testHooks;  // the test build's options; null as shipped
 };
 
 // Returns the exit status: 0 done, 1 the driver refused a frame other than for a failed lock,

@@ -1,6 +1,6 @@
 #include "tool/windows/show_presenter.h"
 
-#include "tool/windows/dd_surfaces.h"
+#include "tool/windows/host_library.h"
 
 namespace zu::tool {
 

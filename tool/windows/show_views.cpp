@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tool/windows/dd_surfaces.h"
+#include "tool/windows/host_library.h"
 
 namespace zu::tool {
 

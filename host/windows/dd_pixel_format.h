@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace zu::tool {
+namespace zu::host {
 
 inline DDPIXELFORMAT PixelFormatFor(uint32_t code) {
   DDPIXELFORMAT f;
@@ -31,4 +31,4 @@ inline DDPIXELFORMAT PixelFormatFor(uint32_t code) {
   return f;
 }
 
-}  // namespace zu::tool
+}  // namespace zu::host

@@ -1,4 +1,4 @@
-#include "tests/wine/hook_call.h"
+#include "host/windows/hook_call.h"
 
 #include <vector>
 
@@ -38,7 +38,7 @@ _CallPushed:
     ret
 )");
 
-namespace wine_tests {
+namespace zu::host {
 
 HookCall CallWithArguments(FARPROC hook, std::initializer_list<uint32_t> arguments,
                            uint32_t misalignment) {
@@ -49,4 +49,4 @@ HookCall CallWithArguments(FARPROC hook, std::initializer_list<uint32_t> argumen
   return call;
 }
 
-}  // namespace wine_tests
+}  // namespace zu::host

@@ -1,9 +1,9 @@
-#include "tool/windows/import_patch.h"
+#include "host/windows/import_patch.h"
 
 #include <cstdint>
 #include <cstring>
 
-namespace zu::tool {
+namespace zu::host {
 
 namespace {
 
@@ -41,4 +41,4 @@ void* ReplaceImport(HMODULE module, const char* dll, const char* function, void*
   return real;
 }
 
-}  // namespace zu::tool
+}  // namespace zu::host

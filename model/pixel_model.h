@@ -1,14 +1,15 @@
 #pragma once
 // The pixel rules of both compositions, written from the pixel layouts alone and independent of
-// the driver's code. tests/support/frame_model.h builds whole frames from them; the unit tests,
-// the frame fuzzer and the Wine tests compare the driver's bytes with them.
+// the driver's code. model/frame_model.h builds whole frames from them; the unit tests, the
+// fuzzers, the Wine tests and zuvodize.exe's check compare the driver's bytes with them.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "common/rectangle.h"
+#include "common/status.h"
 
-namespace zu::testing {
+namespace zu::model {
 
 inline uint32_t LoadPixel(const uint8_t* p, uint32_t bytes) {
   uint32_t v = 0;
@@ -74,4 +75,26 @@ inline int64_t PixelOffset(uint32_t bytes, int32_t pitch, const Rectangle& r, in
   return rowOffset + (r.left + x) * bytes;
 }
 
-}  // namespace zu::testing
+// A slot's settings as the frame model takes them.
+struct ModelSettings {
+  uint32_t anaglyphType;  // 0, 1 or 2 compose; any other value composes nothing
+  uint32_t redLeft;
+  uint32_t otherGreen;
+};
+
+// The status of a frame of this composition on surfaces of this format code (8, 15, 16, 24,
+// 32) that lie wholly inside their surfaces: the unknown type first, then the 8-bit format.
+inline Status ExpectedFrameStatus(const ModelSettings& s, uint32_t code) {
+  if (s.anaglyphType > 2) return RESULT_INVALID_REQUEST;
+  return code == 8 ? RESULT_UNSUPPORTED_FORMAT : RESULT_OK;
+}
+
+// The first view's pixel after a composed frame, from the pixels of both views.
+inline uint32_t ComposedPixel(uint32_t code, const ModelSettings& s, uint32_t first,
+                              uint32_t second) {
+  if (s.anaglyphType == 0) return ChannelMaskPixel(code, first, second, s.redLeft != 0);
+  return LuminancePixel(code, first, second,
+                        {s.redLeft != 0, s.otherGreen != 0, s.anaglyphType == 1});
+}
+
+}  // namespace zu::model

@@ -1,5 +1,5 @@
 #pragma once
-// For `show`'s test option --count-blocks: counts the driver's own GlobalAlloc and GlobalFree
+// For the test build's `show --count-blocks`: counts the driver's own GlobalAlloc and GlobalFree
 // calls by pointing those two entries of the DLL's import address table at counting wrappers,
 // so that the staging buffers can be seen to be balanced after de-initialisation. Only the
 // driver's calls are counted; the tool's and the system's are not.

@@ -1,9 +1,9 @@
-#include "tool/windows/dd_surfaces.h"
+#include "host/windows/dd_surfaces.h"
 
 #include <cstdio>
 #include <cstring>
 
-namespace zu::tool {
+namespace zu::host {
 
 const char* MemoryKindName(MemoryKind kind) {
   return kind == MemoryKind::kSystem ? "system memory" : "video memory";
@@ -119,4 +119,46 @@ void WritePixel(uint8_t* row, uint32_t x, uint32_t bytes, uint32_t value) {
   for (uint32_t b = 0; b < bytes; ++b) row[x * bytes + b] = static_cast<uint8_t>(value >> (8 * b));
 }
 
-}  // namespace zu::tool
+Surface::Surface(IDirectDraw7* dd, MemoryKind kind, uint32_t width, uint32_t height, uint32_t code)
+    : width_(width), height_(height), code_(code) {
+  created_ = CreateOffscreen(dd, kind, width, height, code, &surface_);
+  if (created_ != DD_OK) return;
+  DDPIXELFORMAT format = PixelFormatFor(0);
+  format.dwSize = sizeof format;
+  surface_->GetPixelFormat(&format);
+  if (FormatCode(format) != code) created_ = DDERR_INVALIDPIXELFORMAT;
+  first_ = FirstInterface(surface_);
+  if (first_ == nullptr) created_ = E_NOINTERFACE;
+  DDSURFACEDESC2 described = EmptyDescription2();
+  surface_->GetSurfaceDesc(&described);
+  pitch_ = described.lPitch;
+}
+
+Surface::~Surface() {
+  if (first_ != nullptr) first_->Release();
+  if (surface_ != nullptr) surface_->Release();
+}
+
+size_t Surface::memorySize() const {
+  if (height_ == 0) return 0;
+  return static_cast<size_t>(height_ - 1) * static_cast<size_t>(pitch_) +
+         static_cast<size_t>(width_) * bytesPerPixel();
+}
+
+std::vector<uint8_t> Surface::Read() const {
+  std::vector<uint8_t> bytes(memorySize());
+  const SurfaceLock lock(surface_);
+  if (!lock.ok()) return {};
+  std::memcpy(bytes.data(), lock.row(0), bytes.size());
+  return bytes;
+}
+
+bool Surface::Write(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() != memorySize()) return false;
+  const SurfaceLock lock(surface_);
+  if (!lock.ok()) return false;
+  std::memcpy(lock.row(0), bytes.data(), bytes.size());
+  return true;
+}
+
+}  // namespace zu::host

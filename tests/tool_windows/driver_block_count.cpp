@@ -1,8 +1,8 @@
-#include "tool/windows/show_block_count.h"
+#include "tests/tool_windows/driver_block_count.h"
 
 #include <set>
 
-#include "tool/windows/import_patch.h"
+#include "tool/windows/host_library.h"
 
 namespace zu::tool {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-namespace wine_tests {
+namespace zu::host {
 
 struct HookCall {
   uint32_t result;
@@ -24,4 +24,4 @@ uint32_t Arg(T* pointer) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
 }
 
-}  // namespace wine_tests
+}  // namespace zu::host
