@@ -114,6 +114,22 @@ expect 0 "compose -o out.jpg"
 run compose out.jpg out.jpg -o windows.png
 expect 0 "compose over an existing file"
 
+echo "--- --slot: one parser and one wording in every command"
+for command in "compose pair/left.png pair/right.png -o x.png" check "show --pattern" settings \
+  "settings --type 1"; do
+  for slot in 4 -1 one 4294967296 3.0 ""; do
+    # shellcheck disable=SC2086
+    run $command --slot "$slot"
+    expect 2 "$command --slot '$slot'"
+    # settings adds "; nothing was changed" when the command would have changed values.
+    [[ "$(head -n 1 err)" == "zuvodize: --slot must be 0, 1, 2 or 3, not '$slot'"* ]] ||
+      { cat err >&2; fail "$command --slot '$slot': not the one wording"; }
+    [ ! -s out ] || fail "$command --slot '$slot' wrote to stdout"
+  done
+done
+[ ! -e x.png ] || fail "a refused --slot wrote x.png"
+echo "every command refuses 4, -1, one, 4294967296, 3.0 and '' alike"
+
 echo "--- refusals: one line, exit 2, nothing read whole"
 truncate -s 2G huge.png
 printf '\x89PNG\r\n\x1a\n' | dd of=huge.png conv=notrunc status=none

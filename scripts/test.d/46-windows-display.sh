@@ -67,13 +67,14 @@ wine zuvodize.exe check --slot 3 >"$scratch/slot3.txt" || status=$?
   "check: the driver answers as it must, but slot 3 composes nothing: its installed AnaglyphType is 3 (0, 1 or 2 compose); every frame of the slot fails with status 1" ] ||
   { cat "$scratch/slot3.txt"; fail "check --slot 3: the last line does not say that the slot composes nothing"; }
 # Windows errors in words, then the number.
-cp 'zuvodize.exe' not-a-dll.dll
+echo 'not a DLL' >not-a-dll.dll
 for dll in "missing.dll|Windows error 126" "not-a-dll.dll|Windows error 193"; do
   status=0
   wine zuvodize.exe check --dll "${dll%%|*}" 2>"$scratch/err.txt" || status=$?
   [ "$status" -eq 2 ] || fail "check of ${dll%%|*} exited $status, not 2"
-  tr -d '\r' <"$scratch/err.txt"
-  grep -qE "^zuvodize: cannot load ${dll%%|*}: [A-Za-z][^(]+ \(${dll#*|}\)\r?$" "$scratch/err.txt" ||
+  sed -i 's/\r$//' "$scratch/err.txt"
+  cat "$scratch/err.txt"
+  grep -qE "^zuvodize: cannot load ${dll%%|*}: [A-Za-z][^(]+ \(${dll#*|}\)$" "$scratch/err.txt" ||
     fail "check of ${dll%%|*}: the system's message and the number are not both given"
 done
 rm not-a-dll.dll
