@@ -23,8 +23,7 @@ set(ZU_WINDOWS_TOOL_SOURCES
   tool/windows/show_views.cpp
 )
 
-find_path(ZU_STB_INCLUDE_DIR stb_image_write.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH
-          REQUIRED)
+include(cmake/windows_codec_libs.cmake)
 
 # Compiled once for the program as shipped and for its test build, zuvodize_testing.exe, which
 # adds the options its tests use (tool/windows/test_build.h; tests/tool_windows/): a display
@@ -35,11 +34,10 @@ add_library(zu_tool_windows_objects OBJECT
   ${ZU_PORTABLE_PLATFORM_SOURCES}
   ${ZU_WINDOWS_TOOL_SOURCES}
   tool/main.cpp
-  tool/windows/codec_stb.cpp
 )
 target_include_directories(zu_tool_windows_objects PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
                                                            ${CMAKE_BINARY_DIR}/generated)
-target_include_directories(zu_tool_windows_objects SYSTEM PRIVATE ${ZU_STB_INCLUDE_DIR})
+target_link_libraries(zu_tool_windows_objects PRIVATE zu_codec_libs)
 target_compile_definitions(zu_tool_windows_objects PRIVATE ZU_PORTABLE_PLATFORM)
 
 function(zu_add_windows_tool target)
@@ -51,7 +49,7 @@ function(zu_add_windows_tool target)
   # surfaces of a pair at the size limit (800 MB at 32 bits) find room.
   target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++
                       -Wl,--large-address-aware $<$<CONFIG:Release,MinSizeRel>:-s>)
-  target_link_libraries(${target} PRIVATE zu_windows_host ddraw advapi32 version)
+  target_link_libraries(${target} PRIVATE zu_windows_host zu_codec_libs ddraw advapi32 version)
 endfunction()
 
 zu_add_windows_tool(zuvodize tool/windows/test_build_none.cpp)

@@ -1,9 +1,9 @@
 #pragma once
-// The picture codecs behind one seam: libpng and libjpeg on Linux (tool/codec_linux.cpp), the stb
-// headers on Windows (tool/windows/codec_stb.cpp). Pictures move row by row, so that a caller can
-// decode straight into its own memory and encode from it without a copy of the whole picture.
-// No function keeps state between calls or aborts; errors come back as false with a one-line
-// reason.
+// The picture codecs, the same on Linux and in zuvodize.exe: libpng (tool/png_io.cpp) and
+// libjpeg-turbo (tool/jpeg_io.cpp), told apart by tool/codec.cpp. Pictures move row by row, so
+// that a caller can decode straight into its own memory and encode from it without a copy of the
+// whole picture. No function keeps state between calls or aborts; errors come back as false with
+// a one-line reason.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

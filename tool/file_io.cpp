@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
+#include <windows.h>
 #define ZU_PROCESS_ID _getpid
 #else
 #include <fcntl.h>
@@ -24,6 +25,28 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// A name from the command line as the file system's path. Windows hands the program its
+// arguments in the ANSI code page, which std::filesystem does not take narrow strings in.
+fs::path PathOfName(const std::string& name) {
+#ifdef _WIN32
+  const int size = static_cast<int>(name.size());
+  std::wstring wide(
+      static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, name.data(), size, nullptr, 0)), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, name.data(), size, wide.data(), static_cast<int>(wide.size()));
+  return fs::path(wide);
+#else
+  return fs::path(name);
+#endif
+}
+
+std::FILE* OpenPath(const fs::path& path, bool write) {
+#ifdef _WIN32
+  return _wfopen(path.c_str(), write ? L"wb" : L"rb");
+#else
+  return std::fopen(path.c_str(), write ? "wb" : "rb");
+#endif
+}
 
 // The file a path names once the symbolic links of its last part are followed (a link to a
 // missing file names that file).
@@ -55,18 +78,20 @@ void MakeBinary(std::FILE* file) {
 
 // A new file that nobody else has opened, with the permissions the target will have: those of
 // the existing file, else those of a new file (the umask applied). Null with errno set.
-std::FILE* CreateTemporary(const fs::path& target, std::string* name) {
-  const std::string stem =
-      "." + target.filename().string() + ".tmp" + std::to_string(ZU_PROCESS_ID());
+std::FILE* CreateTemporary(const fs::path& target, fs::path* name) {
+  fs::path stem = fs::path(".") += target.filename();
+  stem += ".tmp" + std::to_string(ZU_PROCESS_ID());
 #ifdef _WIN32
-  *name = (target.parent_path() / stem).string();
-  return std::fopen(name->c_str(), "wb");
+  *name = target;
+  name->replace_filename(stem);
+  return OpenPath(*name, true);
 #else
   struct stat existing {};
   const bool replacing = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *name = (target.parent_path() / (stem + (attempt == 0 ? "" : "-" + std::to_string(attempt))))
-                .string();
+    *name = target;
+    name->replace_filename(stem);
+    if (attempt != 0) *name += "-" + std::to_string(attempt);
     const int fd =
         ::open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
     if (fd < 0 && errno == EEXIST) continue;
@@ -103,11 +128,12 @@ InputFile::~InputFile() {
   if (ownsFile_) std::fclose(file_);
 }
 
-bool InputFile::Open(const std::string& path, std::string* error) {
-  if (path == "-") {
+bool InputFile::Open(const std::string& name, std::string* error) {
+  if (name == "-") {
     file_ = stdin;
     MakeBinary(file_);
   } else {
+    const fs::path path = PathOfName(name);
     std::error_code code;
     const fs::file_status status = fs::status(path, code);
     if (fs::is_directory(status)) {
@@ -121,7 +147,7 @@ bool InputFile::Open(const std::string& path, std::string* error) {
         return false;
       }
     }
-    file_ = std::fopen(path.c_str(), "rb");
+    file_ = OpenPath(path, false);
     if (file_ == nullptr) {
       *error = ErrnoText("cannot open");
       return false;
@@ -175,20 +201,21 @@ bool InputFile::ReadAll(std::vector<uint8_t>* bytes, std::string* error) {
 OutputFile::~OutputFile() {
   if (file_ != nullptr && !toStdout_) {
     std::fclose(file_);
-    std::remove(temporary_.c_str());
+    std::error_code code;
+    fs::remove(temporary_, code);
   }
 }
 
-bool OutputFile::Open(const std::string& path, std::string* error) {
-  if (path == "-") {
+bool OutputFile::Open(const std::string& name, std::string* error) {
+  if (name == "-") {
     toStdout_ = true;
     file_ = stdout;
     MakeBinary(file_);
     return true;
   }
   fs::path target;
-  if (!FollowLinks(path, &target, error)) return false;
-  target_ = target.string();
+  if (!FollowLinks(PathOfName(name), &target, error)) return false;
+  target_ = target;
   file_ = CreateTemporary(target, &temporary_);
   if (file_ == nullptr) {
     *error = ErrnoText("cannot create");
@@ -221,7 +248,7 @@ bool OutputFile::Commit(std::string* error) {
     if (!code) return true;
     *error = "cannot rename the temporary file onto it: " + code.message();
   }
-  std::remove(temporary_.c_str());
+  fs::remove(temporary_, code);
   return false;
 }
 

@@ -3,6 +3,7 @@
 // name; callers add it (DisplayName).
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,8 @@ class OutputFile : public ByteSink {
  private:
   std::FILE* file_ = nullptr;
   bool toStdout_ = false;
-  std::string target_;
-  std::string temporary_;
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
   std::string failure_;
 };
 

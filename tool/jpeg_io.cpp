@@ -58,7 +58,7 @@ void LimitScans(j_common_ptr info) {
 }
 
 // Adobe's CMYK as libjpeg gives it, inverted (255 is no ink), to RGB: each colour times the
-// black, rounded like the Windows build's decoder does it.
+// black, rounded to the nearest step.
 void CmykRowToRgb(const uint8_t* cmyk, uint32_t width, uint8_t* rgb) {
   const auto times = [](unsigned x, unsigned y) {
     const unsigned t = x * y + 128;

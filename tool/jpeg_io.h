@@ -1,6 +1,6 @@
 #pragma once
-// JPEG through libjpeg-turbo, the Linux side of tool/codec.h. Nothing keeps state between
-// pictures or aborts: libjpeg's errors, and its warnings about damaged data, come back as false.
+// JPEG through libjpeg-turbo, for tool/codec.h. Nothing keeps state between pictures or aborts:
+// libjpeg's errors, and its warnings about damaged data, come back as false.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
-// PNG through libpng, the Linux side of tool/codec.h. Nothing keeps state between pictures or
-// aborts: every libpng error comes back as false with its message.
+// PNG through libpng, for tool/codec.h. Nothing keeps state between pictures or aborts: every
+// libpng error comes back as false with its message.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,8 +1,9 @@
-# zuvodize.exe, cross-built like the DLL: it imports only system DLLs, and under Wine (headless,
-# in a throw-away prefix) its help, its usage errors and its refusals behave as on Linux, compose
-# gives the same pixels as the Linux tool for the same PNG pair, and its PNG reader gives
-# libpng's pixels for every colour type and depth (and its JPEG reader libjpeg's for a flat
-# Adobe CMYK picture).
+# zuvodize.exe, cross-built like the DLL: it imports only system DLLs and holds the Linux tool's
+# codec (libpng, libjpeg-turbo, zlib) and no other, and under Wine (headless, in a throw-away
+# prefix) its help, its usage errors and its refusals behave as on Linux, compose gives the same
+# pixels as the Linux tool for the same PNG pair and writes the same PNG and JPEG bytes, every
+# PNG colour type and depth and every kind of JPEG decodes to the Linux tool's pixels, and the
+# parts where Windows differs (names in the ANSI code page, pipes) work.
 set -euo pipefail
 cd "$ZU_ROOT"
 win=build/win32
@@ -43,6 +44,22 @@ for text in GuardsIntact FillRandom Snapshot; do
   done
 done
 echo "zuvodize.exe, zuvodize and libZUVODIZE_ZU.so hold no test option or test helper"
+
+echo "--- the codec: the Linux tool's libraries"
+# Failure reasons of the stb image loader, which zuvodize.exe once decoded with.
+stb_reasons=("bad code lengths" "bad huffman code" "bad DHT header" "bad png sig" "outofdata"
+             "unknown image type" "expected marker" "bad IHDR len" "multiple IHDR" "no SOI")
+exe_strings=$(strings -a "$exe")
+for reason in "${stb_reasons[@]}"; do
+  ! grep -qxF "$reason" <<<"$exe_strings" || fail "zuvodize.exe holds the stb loader ('$reason')"
+done
+linux_png=$(dpkg-query -W -f='${Version}' libpng-dev)
+grep -qF "libpng version ${linux_png%%-*}" <<<"$exe_strings" ||
+  fail "zuvodize.exe holds no libpng ${linux_png%%-*}, the Linux build's"
+echo "Linux build: libpng-dev $linux_png, libjpeg62-turbo-dev" \
+  "$(dpkg-query -W -f='${Version}' libjpeg62-turbo-dev), zlib1g-dev" \
+  "$(dpkg-query -W -f='${Version}' zlib1g-dev); zuvodize.exe, from Debian's sources:"
+sed -n 's/^  \(libpng\|libjpeg-turbo\|zlib\) /&/p' "$win/packaging/INSTALL.txt"
 
 wineboot -i >/dev/null 2>&1
 cd "$scratch"
@@ -85,7 +102,8 @@ for flags in "${cases[@]}"; do
   # the same PNG writer as its own output.
   "$linux" compose windows.png windows.png -o reencoded.png >/dev/null
   cmp -s reencoded.png linux.png || fail "compose $flags: the pixels differ from the Linux tool's"
-  echo "same pixels: compose $flags"
+  cmp -s windows.png linux.png || fail "compose $flags: the PNG differs from the Linux tool's"
+  echo "same PNG: compose $flags"
 done
 
 echo "--- demo"
@@ -94,7 +112,7 @@ expect 0 "demo"
 [ "$(ls demo/*.png | wc -l)" -eq 11 ] || fail "demo did not write its 11 pictures"
 tail -n 1 out
 
-echo "--- PNG of every colour type and depth, and an Adobe CMYK JPEG, decoded alike"
+echo "--- PNG of every colour type and depth, and JPEG of every kind, decoded alike"
 for picture in "$ZU_ROOT"/tests/tool/pictures/*.png "$ZU_ROOT"/tests/tool/pictures/*.jpg; do
   name=$(basename "$picture")
   cp "$picture" "$name"
@@ -109,10 +127,32 @@ done
 echo "--- JPEG out, overwriting in place"
 run compose pair/left.png pair/right.png --red-left -o out.jpg
 expect 0 "compose -o out.jpg"
-[ "$(head -c 3 out.jpg | od -An -tx1 | tr -d ' ')" = ffd8ff ] || fail "out.jpg is no JPEG"
-"$linux" compose out.jpg out.jpg -o from-jpeg.png >/dev/null || fail "out.jpg does not decode"
+"$linux" compose pair/left.png pair/right.png --red-left -o linux.jpg >/dev/null
+cmp -s out.jpg linux.jpg || fail "compose -o out.jpg: the JPEG differs from the Linux tool's"
+echo "same JPEG: compose -o out.jpg"
 run compose out.jpg out.jpg -o windows.png
 expect 0 "compose over an existing file"
+
+echo "--- names in the ANSI code page, pictures from pipes"
+cp pair/left.png "gauche-é.png"
+cp "$ZU_ROOT/tests/tool/pictures/rgb-420.jpg" "droite-ü.jpg"
+# Wine takes the arguments' characters from the locale, and a UTF-8 one gives code page 1252.
+LC_ALL=C.UTF-8 run compose "gauche-é.png" "droite-ü.jpg" -o "résultat-ß.png"
+expect 0 "compose with accented names"
+"$linux" compose "gauche-é.png" "droite-ü.jpg" -o linux.png 2>/dev/null >/dev/null
+cmp -s "résultat-ß.png" linux.png || fail "compose with accented names: not the Linux tool's PNG"
+echo "same PNG: compose gauche-é.png droite-ü.jpg -o résultat-ß.png"
+# Windows can seek in a pipe and lose what was read of it: the exe never seeks an input.
+for name in rgb-444.jpg rgba-16.png; do
+  rm -f fifo && mkfifo fifo
+  cat "$ZU_ROOT/tests/tool/pictures/$name" >fifo &
+  run compose fifo pair/right.png -o windows.png
+  wait $!
+  expect 0 "compose from a pipe of $name"
+  "$linux" compose "$ZU_ROOT/tests/tool/pictures/$name" pair/right.png -o linux.png 2>/dev/null >/dev/null
+  cmp -s windows.png linux.png || fail "compose from a pipe of $name: not the Linux tool's PNG"
+  echo "same PNG: compose from a pipe of $name"
+done
 
 echo "--- --slot: one parser and one wording in every command"
 for command in "compose pair/left.png pair/right.png -o x.png" check "show --pattern" settings \
@@ -154,7 +194,9 @@ done
 head -c 100 pair/left.png >cut.png
 head -c 300 out.jpg >cut.jpg
 : >empty.png
-for input in huge.png /dev/zero cut.png cut.jpg empty.png pair; do
+# A Huffman table of more than 256 codes: refused by libjpeg before anything is written.
+cp "$ZU_ROOT/fuzz/corpus/image_fuzzer/jpeg_dht_more_than_256_codes.jpg" dht.jpg
+for input in huge.png /dev/zero cut.png cut.jpg empty.png pair dht.jpg; do
   run compose "$input" pair/right.png -o x.png
   expect 2 "compose $input"
   [ "$(wc -l <err)" -eq 1 ] && grep -q "^zuvodize: $input: " err ||

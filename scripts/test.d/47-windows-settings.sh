@@ -189,11 +189,13 @@ package=$(ls "$(pwd)/$build"/ZUVODIZE_ZU-*.zip)
 name=$(basename "$package" .zip)
 cmake -E tar tf "$package" | tee "$scratch/listing"
 expected="$name/INSTALL.txt $name/SHA256SUMS $name/ZUVODIZE_ZU.dll $name/channel-mask.reg"
-expected="$expected $name/grey-red-cyan.reg $name/red-blue.reg $name/red-green.reg $name/zuvodize.exe"
+expected="$expected $name/grey-red-cyan.reg $name/licences/libjpeg-turbo-README.ijg"
+expected="$expected $name/licences/libjpeg-turbo.md $name/licences/libpng.txt $name/licences/zlib.txt"
+expected="$expected $name/red-blue.reg $name/red-green.reg $name/zuvodize.exe"
 [ "$(LC_ALL=C sort "$scratch/listing" | xargs)" = "$expected" ] || fail "the zip holds other files"
 mkdir "$scratch/unpacked"
 (cd "$scratch/unpacked" && cmake -E tar xf "$package" && cd "$name" && sha256sum -c SHA256SUMS)
-[ "$(wc -l <"$scratch/unpacked/$name/SHA256SUMS")" -eq 7 ] || fail "SHA256SUMS lists other files"
+[ "$(wc -l <"$scratch/unpacked/$name/SHA256SUMS")" -eq 11 ] || fail "SHA256SUMS lists other files"
 grep -q $'\r$' "$scratch/unpacked/$name/INSTALL.txt" || fail "INSTALL.txt has no CRLF line ends"
 
 echo "--- imports of the DLL and the exe: system DLLs only"

@@ -212,6 +212,11 @@ TEST(Decoders, RefuseDamagedAndOversizedFilesWithAReason) {
       {"jpeg too wide", JpegWithSize(20000, 8), "too large"},
       {"jpeg over 100 Mpixel", JpegWithSize(16384, 16384), "too large"},
       {"jpeg of height 0", JpegWithSize(8, 0), "JPEG"},
+      // A Huffman table that declares more codes than a table can hold.
+      {"jpeg dht of more than 256 codes",
+       testing::FileBytes(ZU_SOURCE_DIR
+                          "/fuzz/corpus/image_fuzzer/jpeg_dht_more_than_256_codes.jpg"),
+       "Huffman table"},
   };
   for (const Case& c : cases) {
     Image image;

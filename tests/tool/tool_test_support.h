@@ -66,6 +66,11 @@ inline std::vector<uint8_t> Jpeg(const Image& image, int quality = 95) {
   return bytes;
 }
 
+inline std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // The JPEG cut halfway through its entropy-coded data, past every table.
 inline std::vector<uint8_t> CutInPixels(const std::vector<uint8_t>& jpeg) {
   size_t sos = 2;

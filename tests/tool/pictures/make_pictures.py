@@ -3,7 +3,7 @@
 decodes with both builds of zuvodize: 7x5 pixels each, written here with zlib alone so that
 neither codec under test made them. Beside them, cmyk-adobe.jpg: 16x8 pixels of C, M, Y, K =
 200, 100, 50, 128 as stored (Adobe's inverted values), written once with libjpeg (JCS_CMYK in,
-quality 100, which adds the Adobe marker)."""
+quality 100, which adds the Adobe marker); the other JPEGs come from make_jpegs.c."""
 import os
 import struct
 import sys

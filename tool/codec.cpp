@@ -1,5 +1,6 @@
-// The Linux side of tool/codec.h: libpng and libjpeg, which fuzz/image_fuzzer exercises.
+// Which codec takes which picture type (tool/codec.h), on Linux and in zuvodize.exe alike.
 #include "tool/codec.h"
+
 #include "tool/jpeg_io.h"
 #include "tool/png_io.h"
 
