@@ -153,6 +153,24 @@ for name in rgb-444.jpg rgba-16.png; do
   cmp -s windows.png linux.png || fail "compose from a pipe of $name: not the Linux tool's PNG"
   echo "same PNG: compose from a pipe of $name"
 done
+echo "--- - for standard input and output; a pipe refused after 1 GiB"
+status=0
+wine "$exe" compose - pair/right.png -o windows.png <pair/left.png >out 2>err || status=$?
+expect 0 "compose - (standard input)"
+"$linux" compose pair/left.png pair/right.png -o linux.png 2>/dev/null >/dev/null
+cmp -s windows.png linux.png || fail "compose from standard input: not the Linux tool's PNG"
+status=0
+wine "$exe" compose pair/left.png pair/right.png -o - --output-type png >stdout.png 2>err || status=$?
+expect 0 "compose -o - (standard output)"
+cmp -s stdout.png linux.png || fail "compose to standard output: not the Linux tool's PNG"
+status=0
+(printf '\xff\xd8\xff'; head -c 1100M /dev/zero) | wine "$exe" compose - pair/right.png -o x.png \
+  >out 2>err || status=$?
+sed -i 's/\r$//' err
+expect 2 "compose of an endless pipe"
+[ "$(cat err)" = "zuvodize: standard input: file too large (more than 1 GiB read; the limit is 1 GiB)" ] ||
+  { cat err >&2; fail "an endless pipe: not refused at 1 GiB"; }
+echo "standard input and output as files; a pipe refused after 1 GiB"
 
 echo "--- --slot: one parser and one wording in every command"
 for command in "compose pair/left.png pair/right.png -o x.png" check "show --pattern" settings \
