@@ -1,13 +1,13 @@
 #pragma once
 // What each registered benchmark measures, so that the summary can pair every composition with
-// memcpy of the same bytes, with the C kernels and with the FFmpeg peer.
+// memcpy of the same bytes, with every kernel level and with the FFmpeg peer.
 #include <cstdint>
 #include <map>
 #include <string>
 
 namespace zu::bench {
 
-enum class Kind { kDriver, kDriverC, kMemcpy, kPeer };
+enum class Kind { kDriver, kMemcpy, kPeer };
 
 // AnaglyphType and OtherGreen of the four compositions.
 struct Composition {
@@ -30,6 +30,7 @@ struct CaseInfo {
   uint32_t code;    // PixelFormatCode; the peer is always BGR24 (24)
   bool staged;      // 16 bits with every row unaligned, so every row takes the staged form
   uint32_t width, height;
+  int level;  // the driver's kernel level (a CpuLevel); the others -1
 };
 
 // Benchmark name -> what it measures; filled while registering.

@@ -51,7 +51,7 @@ void SetCounters(benchmark::State& state, const CaseInfo& c) {
 }
 
 void DriverFrames(benchmark::State& state, CaseInfo c) {
-  CapCpuLevel(c.kind == Kind::kDriverC ? CpuLevel::kC : testing::CpuLevelFromEnvironment());
+  CapCpuLevel(static_cast<CpuLevel>(c.level));
   const Composition& composition = kCompositions[c.composition];
   // A base 2 bytes past a word boundary puts every 16-bit row out of the in-place form.
   testing::GuardedSurface first(c.width, c.height, FormatOf(c.code), 0, c.staged ? 2 : 0);
@@ -115,7 +115,7 @@ void RegisterAll() {
     const std::string dims = std::to_string(size.width) + "x" + std::to_string(size.height);
     for (uint32_t code : {16u, 24u, 32u}) {
       Register("memcpy/" + std::to_string(BytesPerPixel(code)) + "B/" + dims,
-               {Kind::kMemcpy, -1, code, false, size.width, size.height}, MemcpyFrames);
+               {Kind::kMemcpy, -1, code, false, size.width, size.height, -1}, MemcpyFrames);
     }
     for (int comp = 0; comp < 4; ++comp) {
       for (uint32_t code : {15u, 16u, 24u, 32u}) {
@@ -123,17 +123,25 @@ void RegisterAll() {
           if (staged && (comp != 0 || code != 16)) continue;
           const std::string what = std::string(shortNames[comp]) + "/" + std::to_string(code) +
                                    (staged ? "staged" : "") + "/" + dims;
-          Register("zu/" + what, {Kind::kDriver, comp, code, staged, size.width, size.height},
-                   DriverFrames);
-          Register("zu-C/" + what, {Kind::kDriverC, comp, code, staged, size.width, size.height},
-                   DriverFrames);
+          // zu/ at the highest level allowed, zu-C/, zu-sse2/, ... at each one below it.
+          const int top = static_cast<int>(testing::AllowedCpuLevel());
+          for (int level = 0; level <= top; ++level) {
+            const std::string prefix =
+                level == top ? "zu/"
+                : level == 0
+                    ? "zu-C/"
+                    : "zu-" + std::string(CpuLevelName(static_cast<CpuLevel>(level))) + "/";
+            Register(prefix + what,
+                     {Kind::kDriver, comp, code, staged, size.width, size.height, level},
+                     DriverFrames);
+          }
         }
       }
     }
     if (!FfmpegAnaglyph::Available()) continue;
     for (int comp = 0; comp < 4; ++comp) {
       Register(std::string("ffmpeg/") + kCompositions[comp].peerMode + "/bgr24/" + dims,
-               {Kind::kPeer, comp, 24, false, size.width, size.height}, PeerFrames);
+               {Kind::kPeer, comp, 24, false, size.width, size.height, -1}, PeerFrames);
     }
   }
 }
@@ -162,8 +170,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
 
-  std::printf("%s\nkernels: %s (C for the zu-C cases)\n", zu::bench::CpuLine().c_str(),
-              zu::CpuLevelName(zu::testing::AllowedCpuLevel()));
+  std::printf("%s\nkernels: %s (each level below it in the zu-<level> cases)\n",
+              zu::bench::CpuLine().c_str(), zu::CpuLevelName(zu::testing::AllowedCpuLevel()));
   if (!zu::bench::FfmpegAnaglyph::Available()) {
     std::printf("FFmpeg peer skipped: the benchmark was built without libavfilter\n");
   }

@@ -76,7 +76,8 @@ void RunFrame(benchmark::State& state, Fn kernel, size_t rowBytes, size_t rows) 
 
 void RegisterRowBenchmarks() {
   ForEachRowKernelTable([](const auto& table) {
-    for (CpuLevel level : {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2}) {
+    for (CpuLevel level :
+         {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2, CpuLevel::kAvx512}) {
       if (level > testing::AllowedCpuLevel()) break;
       const auto kernel = table.For(level);
       if (level != CpuLevel::kC &&

@@ -6,6 +6,7 @@
 
 #include "bench_cases.h"
 #include "common/pixel_format_code.h"
+#include "compose/cpu_level.h"
 
 namespace zu::bench {
 
@@ -29,6 +30,14 @@ std::string Format(const char* format, double value) {
   return text;
 }
 
+// The targets at the highest level: the channel mask at most 1.0 x memcpy at 1920x1080 (1.5 x
+// at 3840x2160), the grey compositions at most 1.5 x; grey red/cyan at 24 bits at least 15 x
+// FFmpeg's arcg at 1920x1080 (10 x at 3840x2160).
+double MemcpyTarget(const Composition& c, uint32_t width) {
+  return c.anaglyphType == 0 && width == 1920 ? 1.0 : 1.5;
+}
+double PeerTarget(uint32_t width) { return width == 1920 ? 15 : 10; }
+
 }  // namespace
 
 void SummaryReporter::Finalize() {
@@ -40,17 +49,20 @@ void SummaryReporter::Finalize() {
     uint32_t code;
     bool staged;
     uint32_t width;
+    int level;
     bool operator<(const Key& o) const {
-      return std::tie(kind, composition, code, staged, width) <
-             std::tie(o.kind, o.composition, o.code, o.staged, o.width);
+      return std::tie(kind, composition, code, staged, width, level) <
+             std::tie(o.kind, o.composition, o.code, o.staged, o.width, o.level);
     }
   };
   std::map<Key, double> time;
+  int top = -1;
   for (const auto& [name, info] : Cases()) {
     const auto found = seconds_.find(name);
     if (found == seconds_.end()) continue;
     const uint32_t code = info.kind == Kind::kMemcpy ? BytesPerPixel(info.code) : info.code;
-    time[{info.kind, info.composition, code, info.staged, info.width}] = found->second;
+    time[{info.kind, info.composition, code, info.staged, info.width, info.level}] = found->second;
+    if (info.kind == Kind::kDriver && info.level > top) top = info.level;
   }
   const auto lookup = [&](const Key& k) {
     const auto found = time.find(k);
@@ -58,44 +70,54 @@ void SummaryReporter::Finalize() {
   };
 
   std::ostream& out = GetOutputStream();
-  out << "\nMedian time per frame; x memcpy: against memcpy of the same frame's bytes (target:\n"
-         "<= 1.5, what reading two views and writing one costs); C/SIMD: the C kernels' time over\n"
-         "the SIMD kernels'; FFmpeg/ours: stereo3d in=sbsl on BGR24 views of the same size, one\n"
-         "thread (target: grey red/cyan, 24 bits, >= 10).\n\n";
-  char line[200];
-  std::snprintf(line, sizeof line, "%-15s %-10s %-10s %9s %9s %7s %9s %s\n", "composition",
-                "format", "size", "ms/frame", "x memcpy", "C/SIMD", "FFmpeg/", "");
-  out << line;
-  std::snprintf(line, sizeof line, "%-15s %-10s %-10s %9s %9s %7s %9s\n", "", "", "", "", "", "",
-                "ours");
+  out << "\nMedian ms per frame at each kernel level; x memcpy: the highest level's time against\n"
+         "memcpy of the same frame's bytes (target: <= 1.5, what reading two views and writing\n"
+         "one costs; channel mask at 1920x1080 <= 1.0); FFmpeg/ours: stereo3d in=sbsl on BGR24\n"
+         "views of the same size, one thread, against the highest level (target: grey red/cyan,\n"
+         "24 bits, >= 15 at 1920x1080, >= 10 at 3840x2160).\n\n";
+  char line[300];
+  std::string header;
+  std::snprintf(line, sizeof line, "%-15s %-10s %-10s", "composition", "format", "size");
+  header += line;
+  for (int level = 0; level <= top; ++level) {
+    std::snprintf(line, sizeof line, " %8s", CpuLevelName(static_cast<CpuLevel>(level)));
+    header += line;
+  }
+  std::snprintf(line, sizeof line, " %9s %8s\n", "x memcpy", "FFmpeg/");
+  header += line;
+  out << header;
+  std::snprintf(line, sizeof line, "%-37s%*s %9s %8s\n", "", 9 * (top + 1), "", "", "ours");
   out << line;
   for (const auto& [key, ours] : time) {
-    if (key.kind != Kind::kDriver) continue;
+    if (key.kind != Kind::kDriver || key.level != top) continue;
     const Composition& c = kCompositions[key.composition];
-    const double copy = lookup({Kind::kMemcpy, -1, BytesPerPixel(key.code), false, key.width});
-    const double reference =
-        lookup({Kind::kDriverC, key.composition, key.code, key.staged, key.width});
-    const double peer = lookup({Kind::kPeer, key.composition, 24, false, key.width});
+    const double copy = lookup({Kind::kMemcpy, -1, BytesPerPixel(key.code), false, key.width, -1});
+    const double peer = lookup({Kind::kPeer, key.composition, 24, false, key.width, -1});
     const double toCopy = copy > 0 ? ours / copy : -1;
     const double toPeer = peer > 0 ? peer / ours : -1;
     std::string verdict;
-    if (toCopy > 0) verdict += toCopy <= 1.5 ? "" : " memcpy target missed";
-    if (c.anaglyphType == 1 && key.code == 24 && toPeer > 0) {
-      verdict += toPeer >= 10 ? "" : " FFmpeg target missed";
+    if (toCopy > 0 && toCopy > MemcpyTarget(c, key.width)) verdict += " memcpy target missed";
+    if (c.anaglyphType == 1 && key.code == 24 && toPeer > 0 && toPeer < PeerTarget(key.width)) {
+      verdict += " FFmpeg target missed";
     }
     const std::string format = std::to_string(key.code) + (key.staged ? " staged" : "");
     const std::string size = key.width == 1920 ? "1920x1080" : "3840x2160";
-    std::snprintf(line, sizeof line, "%-15s %-10s %-10s %9.3f %9s %7s %9s%s\n", c.name,
-                  format.c_str(), size.c_str(), ours * 1e3,
+    std::snprintf(line, sizeof line, "%-15s %-10s %-10s", c.name, format.c_str(), size.c_str());
+    std::string row = line;
+    for (int level = 0; level <= top; ++level) {
+      const double t =
+          lookup({Kind::kDriver, key.composition, key.code, key.staged, key.width, level});
+      row += t > 0 ? Format(" %8.3f", t * 1e3) : std::string("        -");
+    }
+    std::snprintf(line, sizeof line, " %9s %8s%s\n",
                   toCopy > 0 ? Format("%.2f", toCopy).c_str() : "-",
-                  reference > 0 ? Format("%.1f", reference / ours).c_str() : "-",
                   toPeer > 0 ? Format("%.1f", toPeer).c_str() : "-", verdict.c_str());
-    out << line;
+    out << row << line;
   }
   out << "\nmemcpy of one frame: ";
   for (uint32_t width : {1920u, 3840u}) {
     for (uint32_t bytes : {2u, 3u, 4u}) {
-      const double t = lookup({Kind::kMemcpy, -1, bytes, false, width});
+      const double t = lookup({Kind::kMemcpy, -1, bytes, false, width, -1});
       if (t > 0)
         out << (width == 1920 ? "1080p " : "2160p ") << bytes << " B/px " << Format("%.3f", t * 1e3)
             << " ms; ";
@@ -104,7 +126,7 @@ void SummaryReporter::Finalize() {
   out << "\nFFmpeg stereo3d: ";
   for (int comp = 0; comp < 4; ++comp) {
     for (uint32_t width : {1920u, 3840u}) {
-      const double t = lookup({Kind::kPeer, comp, 24, false, width});
+      const double t = lookup({Kind::kPeer, comp, 24, false, width, -1});
       if (t > 0)
         out << kCompositions[comp].peerMode << (width == 1920 ? " 1080p " : " 2160p ")
             << Format("%.3f", t * 1e3) << " ms; ";

@@ -1,6 +1,6 @@
 #pragma once
 // The console output of Google Benchmark, then one table: each composition's median time per
-// frame against memcpy of the same frame's bytes, the C kernels and the FFmpeg peer.
+// frame at every kernel level, against memcpy of the same frame's bytes and the FFmpeg peer.
 #include <benchmark/benchmark.h>
 
 #include <map>

@@ -3,6 +3,7 @@ set(ZU_CORE_SOURCES
   common/slot_table.cpp
   compose/channel_mask.cpp
   compose/channel_mask_row_avx2.cpp
+  compose/channel_mask_row_avx512.cpp
   compose/channel_mask_row_c.cpp
   compose/channel_mask_row_sse2.cpp
   compose/compose_frame.cpp
@@ -10,6 +11,7 @@ set(ZU_CORE_SOURCES
   compose/direct_row.cpp
   compose/luminance.cpp
   compose/luminance_row_avx2.cpp
+  compose/luminance_row_avx512.cpp
   compose/luminance_row_c.cpp
   compose/luminance_row_sse2.cpp
   compose/luminance_row_ssse3.cpp

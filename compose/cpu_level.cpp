@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kUnknown = -1;
 std::atomic<int> supported{kUnknown};
-std::atomic<int> cap{static_cast<int>(CpuLevel::kAvx2)};
+std::atomic<int> cap{static_cast<int>(CpuLevel::kAvx512)};
 std::atomic<int> avxRegisters{kUnknown};  // 1 where the CPU and the system have them
 
 constexpr uint32_t kLeaf1EdxSse2 = 1u << 26;
@@ -21,6 +21,11 @@ constexpr uint32_t kLeaf1EcxOsxsave = 1u << 27;
 constexpr uint32_t kLeaf1EcxAvx = 1u << 28;
 constexpr uint32_t kLeaf7EbxAvx2 = 1u << 5;
 constexpr uint32_t kXcr0SseAvx = 0x6u;  // XMM and YMM state
+// The avx512 kernels' features (compose/simd_avx512.h): F and BW, VL (leaf 7 EBX), VBMI and
+// VNNI (ECX), and the opmask, ZMM0-15 upper and ZMM16-31 state.
+constexpr uint32_t kLeaf7EbxAvx512 = (1u << 16) | (1u << 30) | (1u << 31);
+constexpr uint32_t kLeaf7EcxAvx512 = (1u << 1) | (1u << 11);
+constexpr uint32_t kXcr0Avx512 = 0xE0u;
 
 #if defined(__i386__) || defined(__x86_64__)
 CpuRegisters ReadCpuRegisters() {
@@ -65,7 +70,11 @@ CpuChoice ChooseCpuLevel(const CpuRegisters& r) {
   if (!avxState || r.maxLeaf < 7 || (r.leaf7Ebx & kLeaf7EbxAvx2) == 0) {
     return {CpuLevel::kSsse3, avxState};
   }
-  return {CpuLevel::kAvx2, avxState};
+  if ((r.leaf7Ebx & kLeaf7EbxAvx512) != kLeaf7EbxAvx512 ||
+      (r.leaf7Ecx & kLeaf7EcxAvx512) != kLeaf7EcxAvx512 || (r.xcr0 & kXcr0Avx512) != kXcr0Avx512) {
+    return {CpuLevel::kAvx2, avxState};
+  }
+  return {CpuLevel::kAvx512, avxState};
 }
 
 CpuLevel SupportedCpuLevel() {
@@ -107,6 +116,8 @@ const char* CpuLevelName(CpuLevel level) {
       return "ssse3";
     case CpuLevel::kAvx2:
       return "avx2";
+    case CpuLevel::kAvx512:
+      return "avx512";
   }
   return "?";
 }

@@ -6,7 +6,8 @@
 
 namespace zu {
 
-enum class CpuLevel : int { kC = 0, kSse2 = 1, kSsse3 = 2, kAvx2 = 3 };
+enum class CpuLevel : int { kC = 0, kSse2 = 1, kSsse3 = 2, kAvx2 = 3, kAvx512 = 4 };
+inline constexpr int kCpuLevelCount = 5;
 
 // The registers that the level is chosen from, as CPUID and XGETBV answer them.
 struct CpuRegisters {
@@ -23,8 +24,8 @@ struct CpuChoice {
 };
 
 // The level and the AVX state from the registers alone. A level needs the CPU's features and,
-// for AVX2 the system's saving of the registers it uses (XCR0 bits 1 and 2); without OSXSAVE
-// XCR0 means nothing.
+// from AVX2 on the system's saving of the registers it uses (XCR0 bits 1 and 2; for AVX-512 also
+// the opmask and ZMM state, bits 5 to 7); without OSXSAVE XCR0 means nothing.
 CpuChoice ChooseCpuLevel(const CpuRegisters& r);
 
 // What the hardware and the operating system allow; asked once, then cached.
@@ -37,7 +38,7 @@ CpuLevel ActiveCpuLevel();
 // far slower on some CPUs (the SSE2 grey rows 1.3 to 3.5 times on an AMD Zen 3), and the thread
 // that calls the driver is the host's, whose own code may have left them so.
 CpuLevel FrameCpuLevel();
-// An in-process cap for the tests and the benchmark; kAvx2 lifts it.
+// An in-process cap for the tests and the benchmark; kAvx512 lifts it.
 void CapCpuLevel(CpuLevel cap);
 
 const char* CpuLevelName(CpuLevel level);

@@ -14,36 +14,42 @@ struct RowKernelTable {
   const char* name;  // a kernel's name adds its level: LuminanceRow24_SSSE3
   size_t unitBytes;  // one word, group or pixel
   // Indexed by CpuLevel; a level without a kernel of its own repeats the one below it.
-  Fn byLevel[4];
+  Fn byLevel[kCpuLevelCount];
   Fn For(CpuLevel level) const { return byLevel[static_cast<int>(level)]; }
 };
 
 #ifdef ZU_HAS_X86_ROW_KERNELS
-#define ZU_ROW_LEVELS(c, sse2, ssse3, avx2) \
-  { c, sse2, ssse3, avx2 }
+#define ZU_ROW_LEVELS(c, sse2, ssse3, avx2, avx512) \
+  { c, sse2, ssse3, avx2, avx512 }
 #else
-#define ZU_ROW_LEVELS(c, sse2, ssse3, avx2) \
-  { c, c, c, c }
+#define ZU_ROW_LEVELS(c, sse2, ssse3, avx2, avx512) \
+  { c, c, c, c, c }
 #endif
 
 inline constexpr RowKernelTable<MergeWordsRowFn> kMergeWordsRows{
     "MergeWordsRow", 4,
-    ZU_ROW_LEVELS(MergeWordsRow_C, MergeWordsRow_SSE2, MergeWordsRow_SSE2, MergeWordsRow_AVX2)};
+    ZU_ROW_LEVELS(MergeWordsRow_C, MergeWordsRow_SSE2, MergeWordsRow_SSE2, MergeWordsRow_AVX2,
+                  MergeWordsRow_AVX512)};
 inline constexpr RowKernelTable<MergeGroupsRowFn> kMergeGroupsRows{
     "MergeGroupsRow", 12,
-    ZU_ROW_LEVELS(MergeGroupsRow_C, MergeGroupsRow_SSE2, MergeGroupsRow_SSE2, MergeGroupsRow_AVX2)};
+    ZU_ROW_LEVELS(MergeGroupsRow_C, MergeGroupsRow_SSE2, MergeGroupsRow_SSE2, MergeGroupsRow_AVX2,
+                  MergeGroupsRow_AVX512)};
 inline constexpr RowKernelTable<LuminanceRowFn> kLuminanceRows15{
     "LuminanceRow15", 2,
-    ZU_ROW_LEVELS(LuminanceRow15_C, LuminanceRow15_SSE2, LuminanceRow15_SSE2, LuminanceRow15_AVX2)};
+    ZU_ROW_LEVELS(LuminanceRow15_C, LuminanceRow15_SSE2, LuminanceRow15_SSE2, LuminanceRow15_AVX2,
+                  LuminanceRow15_AVX512)};
 inline constexpr RowKernelTable<LuminanceRowFn> kLuminanceRows16{
     "LuminanceRow16", 2,
-    ZU_ROW_LEVELS(LuminanceRow16_C, LuminanceRow16_SSE2, LuminanceRow16_SSE2, LuminanceRow16_AVX2)};
+    ZU_ROW_LEVELS(LuminanceRow16_C, LuminanceRow16_SSE2, LuminanceRow16_SSE2, LuminanceRow16_AVX2,
+                  LuminanceRow16_AVX512)};
 inline constexpr RowKernelTable<LuminanceRowFn> kLuminanceRows24{
     "LuminanceRow24", 3,
-    ZU_ROW_LEVELS(LuminanceRow24_C, LuminanceRow24_C, LuminanceRow24_SSSE3, LuminanceRow24_AVX2)};
+    ZU_ROW_LEVELS(LuminanceRow24_C, LuminanceRow24_C, LuminanceRow24_SSSE3, LuminanceRow24_AVX2,
+                  LuminanceRow24_AVX512)};
 inline constexpr RowKernelTable<LuminanceRowFn> kLuminanceRows32{
     "LuminanceRow32", 4,
-    ZU_ROW_LEVELS(LuminanceRow32_C, LuminanceRow32_SSE2, LuminanceRow32_SSE2, LuminanceRow32_AVX2)};
+    ZU_ROW_LEVELS(LuminanceRow32_C, LuminanceRow32_SSE2, LuminanceRow32_SSE2, LuminanceRow32_AVX2,
+                  LuminanceRow32_AVX512)};
 
 #undef ZU_ROW_LEVELS
 

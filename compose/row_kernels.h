@@ -67,6 +67,20 @@ void LuminanceRow24_SSSE3(uint8_t* first, const uint8_t* second, size_t width, L
 void LuminanceRow24_AVX2(uint8_t* first, const uint8_t* second, size_t width, LuminanceChannels c);
 void LuminanceRow32_SSE2(uint8_t* first, const uint8_t* second, size_t width, LuminanceChannels c);
 void LuminanceRow32_AVX2(uint8_t* first, const uint8_t* second, size_t width, LuminanceChannels c);
+
+// AVX-512 F, BW, VL, VBMI and VNNI, 512-bit vectors; a row's ends go through masked blocks.
+void MergeWordsRow_AVX512(uint8_t* first, const uint8_t* second, size_t words, uint32_t firstMask,
+                          uint32_t secondMask);
+void MergeGroupsRow_AVX512(uint8_t* first, const uint8_t* second, size_t groups,
+                           const GroupMasks& masks);
+void LuminanceRow15_AVX512(uint8_t* first, const uint8_t* second, size_t width,
+                           LuminanceChannels c);
+void LuminanceRow16_AVX512(uint8_t* first, const uint8_t* second, size_t width,
+                           LuminanceChannels c);
+void LuminanceRow24_AVX512(uint8_t* first, const uint8_t* second, size_t width,
+                           LuminanceChannels c);
+void LuminanceRow32_AVX512(uint8_t* first, const uint8_t* second, size_t width,
+                           LuminanceChannels c);
 #endif
 
 }  // namespace zu

@@ -7,10 +7,13 @@
 namespace zu::testing {
 namespace {
 
-constexpr uint32_t kSse2 = 1u << 26;                       // leaf 1 EDX
-constexpr uint32_t kSsse3 = 1u << 9;                       // leaf 1 ECX
-constexpr uint32_t kOsxsaveAvx = (1u << 27) | (1u << 28);  // leaf 1 ECX
-constexpr uint32_t kAvx2 = 1u << 5;                        // leaf 7 EBX
+constexpr uint32_t kSse2 = 1u << 26;                                     // leaf 1 EDX
+constexpr uint32_t kSsse3 = 1u << 9;                                     // leaf 1 ECX
+constexpr uint32_t kOsxsaveAvx = (1u << 27) | (1u << 28);                // leaf 1 ECX
+constexpr uint32_t kAvx2 = 1u << 5;                                      // leaf 7 EBX
+constexpr uint32_t kAvx512FBwVl = (1u << 16) | (1u << 30) | (1u << 31);  // leaf 7 EBX
+constexpr uint32_t kVbmi = 1u << 1, kVnni = 1u << 11;                    // leaf 7 ECX
+constexpr uint32_t kAll1 = kSsse3 | kOsxsaveAvx, kAll7 = kAvx2 | kAvx512FBwVl;
 
 TEST(CpuLevelTest, ChosenFromTheRegistersAlone) {
   struct Case {
@@ -43,6 +46,33 @@ TEST(CpuLevelTest, ChosenFromTheRegistersAlone) {
       {"AVX without AVX2", {7, kSsse3 | kOsxsaveAvx, kSse2, 0, 0, 0x7}, CpuLevel::kSsse3, true},
       // Without OSXSAVE the XCR0 value is not the system's: it is never read.
       {"OSXSAVE clear", {7, kSsse3 | (1u << 28), kSse2, kAvx2, 0, 0x7}, CpuLevel::kSsse3, false},
+      // AVX-512 needs its features and XCR0 bits 5-7 (opmask, ZMM upper halves, ZMM16-31).
+      {"AVX-512, XCR0 bits 5-7 set",
+       {7, kAll1, kSse2, kAll7, kVbmi | kVnni, 0xE7},
+       CpuLevel::kAvx512,
+       true},
+      {"AVX-512, XCR0 bits 5-7 clear",
+       {7, kAll1, kSse2, kAll7, kVbmi | kVnni, 0x7},
+       CpuLevel::kAvx2,
+       true},
+      {"AVX-512, XCR0 bit 7 clear",
+       {7, kAll1, kSse2, kAll7, kVbmi | kVnni, 0x67},
+       CpuLevel::kAvx2,
+       true},
+      {"AVX-512, XCR0 bits 1-2 clear",
+       {7, kAll1, kSse2, kAll7, kVbmi | kVnni, 0xE1},
+       CpuLevel::kSsse3,
+       false},
+      {"AVX-512 without VBMI", {7, kAll1, kSse2, kAll7, kVnni, 0xE7}, CpuLevel::kAvx2, true},
+      {"AVX-512 without VNNI", {7, kAll1, kSse2, kAll7, kVbmi, 0xE7}, CpuLevel::kAvx2, true},
+      {"AVX-512 without BW",
+       {7, kAll1, kSse2, kAll7 & ~(1u << 30), kVbmi | kVnni, 0xE7},
+       CpuLevel::kAvx2,
+       true},
+      {"AVX-512, OSXSAVE clear",
+       {7, kSsse3, kSse2, kAll7, kVbmi | kVnni, 0xE7},
+       CpuLevel::kSsse3,
+       false},
   };
   for (const Case& c : cases) {
     const CpuChoice choice = ChooseCpuLevel(c.r);

@@ -48,7 +48,7 @@ class RowPair {
   static constexpr size_t kPad = 64;
 
   explicit RowPair(size_t maxRowBytes)
-      : size_(kPad + 32 + maxRowBytes + kPad), first_(size_ + 64), second_(size_ + 64) {}
+      : size_(kPad + 64 + maxRowBytes + kPad), first_(size_ + 64), second_(size_ + 64) {}
 
   // Returns false (after reporting) when the variant's bytes differ from the reference's.
   bool Check(const RowKernelVariant& v, size_t units, size_t firstAlign, size_t secondAlign,
@@ -113,7 +113,7 @@ TEST_P(RowKernelTest, EveryWidthAndAlignmentOfBothRows) {
   RowPair rows(70 * v.unitBytes);
   int failures = 0;
   for (size_t units = 1; units <= 70; ++units) {
-    for (size_t a1 = 0; a1 < 32; ++a1) {
+    for (size_t a1 = 0; a1 < 64; ++a1) {  // every start of the first row's stores in a line
       for (size_t a2 = 0; a2 < 32; ++a2) {
         // Every option meets every width, at a third or more of the alignment pairs.
         const int option = static_cast<int>((a1 + 3 * a2 + units) % v.options);
@@ -215,11 +215,11 @@ TEST_P(RowKernelTest, NeverTouchesMemoryBeforeOrAfterTheRows) {
 
 // Both rows in one buffer, the second `distance` bytes after the first (before it when
 // negative): same row, shifts of 1 to 8 pixels both ways, distances around every vector width
-// (16, 32, 48, 96 bytes), and rows far enough apart not to overlap.
+// (16, 32, 48, 64, 96, 192 bytes), and rows far enough apart not to overlap.
 TEST_P(RowKernelTest, OverlappingRowsKeepTheOrderOfReadsAndWrites) {
   const RowKernelVariant& v = Variant();
   const size_t widths[] = {1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 48, 49, 64, 65, 100};
-  constexpr ptrdiff_t kReach = 136;
+  constexpr ptrdiff_t kReach = 200;
   std::vector<uint8_t> buffer, reference;
   int failures = 0;
   for (size_t units : widths) {

@@ -226,7 +226,8 @@ TEST_P(SimdFrameTest, SteadyFramesAllocateNothing) {
 // The levels this run allows: with ZUVODIZE_CPU unset, every level the CPU has.
 std::vector<CpuLevel> AllowedLevels() {
   std::vector<CpuLevel> levels;
-  for (CpuLevel l : {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2}) {
+  for (CpuLevel l :
+       {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2, CpuLevel::kAvx512}) {
     if (l <= AllowedCpuLevel()) levels.push_back(l);
   }
   return levels;
@@ -243,7 +244,8 @@ TEST(CpuLevelTest, EnvironmentCapsTheLevel) {
   std::printf("ZUVODIZE_CPU=%s, running at %s\n", env != nullptr ? env : "(unset)",
               CpuLevelName(AllowedCpuLevel()));
   if (env == nullptr) return;
-  for (CpuLevel l : {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2}) {
+  for (CpuLevel l :
+       {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2, CpuLevel::kAvx512}) {
     if (std::strcmp(env, CpuLevelName(l)) == 0) {
       EXPECT_LE(static_cast<int>(AllowedCpuLevel()), static_cast<int>(l));
     }

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$ZU_ROOT"
 cmake --preset native >/dev/null
 ninja -C build/native -j "$ZU_JOBS" zu_simd_tests zu_tests
-for level in c sse2 ssse3 avx2; do
+for level in c sse2 ssse3 avx2 avx512; do
   echo "--- ZUVODIZE_CPU=$level"
   ZUVODIZE_CPU=$level build/native/tests/zu_simd_tests --gtest_brief=1
   ZUVODIZE_CPU=$level build/native/tests/zu_tests --gtest_brief=1

@@ -9,11 +9,12 @@ namespace zu::testing {
 namespace {
 CpuLevel ReadEnvironment() {
   const char* value = std::getenv("ZUVODIZE_CPU");
-  if (value == nullptr) return CpuLevel::kAvx2;
-  for (CpuLevel level : {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2}) {
+  if (value == nullptr) return CpuLevel::kAvx512;
+  for (CpuLevel level :
+       {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2, CpuLevel::kAvx512}) {
     if (std::strcmp(value, CpuLevelName(level)) == 0) return level;
   }
-  return CpuLevel::kAvx2;
+  return CpuLevel::kAvx512;
 }
 
 struct CapAtLoad {

@@ -1,0 +1,74 @@
+#include "compose/row_kernels.h"
+
+#ifdef ZU_HAS_X86_ROW_KERNELS
+#include <immintrin.h>
+
+#include "compose/simd_avx512.h"
+#include "compose/simd_support.h"
+
+namespace zu {
+
+namespace {
+
+// (a & firstMask) | (b & secondMask): one and, then one ternary-logic merge (A | (B & C)).
+template <typename Io>
+ZU_TARGET_AVX512 inline void MergeAt(uint8_t* first, const uint8_t* second, size_t at, const Io& io,
+                                     __m512i firstMask, __m512i secondMask) {
+  const __m512i a = _mm512_and_si512(io.Load(first, at), firstMask);
+  io.Store(first, at, _mm512_ternarylogic_epi32(a, io.Load(second, at), secondMask, 0xF8));
+}
+
+// Words i, i+1, ... of the repeating three-word pattern m.
+ZU_TARGET_AVX512 inline __m512i Rotation(const uint32_t* m, int i) {
+  int w[16];
+  for (int k = 0; k < 16; ++k) w[k] = static_cast<int>(m[(i + k) % 3]);
+  return _mm512_loadu_si512(w);
+}
+
+struct WordsBlock {
+  __m512i firstMask, secondMask;
+  template <typename Io>
+  ZU_TARGET_AVX512 void Run(uint8_t* first, const uint8_t* second, const Io& io) const {
+    MergeAt(first, second, 0, io, firstMask, secondMask);
+  }
+};
+
+// Sixteen groups (192 bytes, three vectors) per block.
+struct GroupsBlock {
+  __m512i f0, s0, f1, s1, f2, s2;
+  template <typename Io>
+  ZU_TARGET_AVX512 void Run(uint8_t* first, const uint8_t* second, const Io& io) const {
+    MergeAt(first, second, 0, io, f0, s0);
+    MergeAt(first, second, 64, io, f1, s1);
+    MergeAt(first, second, 128, io, f2, s2);
+  }
+};
+
+}  // namespace
+
+// Rows that would read behind a block's writes go to the AVX2 kernel.
+
+ZU_SIMD_ENTRY ZU_TARGET_AVX512 void MergeWordsRow_AVX512(uint8_t* first, const uint8_t* second,
+                                                         size_t words, uint32_t firstMask,
+                                                         uint32_t secondMask) {
+  const WordsBlock block{_mm512_set1_epi32(static_cast<int>(firstMask)),
+                         _mm512_set1_epi32(static_cast<int>(secondMask))};
+  simd::MaskedRow<4, 16>(first, second, words, block, [&](uint8_t* f, const uint8_t* s, size_t n) {
+    MergeWordsRow_AVX2(f, s, n, firstMask, secondMask);
+  });
+}
+
+ZU_SIMD_ENTRY ZU_TARGET_AVX512 void MergeGroupsRow_AVX512(uint8_t* first, const uint8_t* second,
+                                                          size_t groups, const GroupMasks& masks) {
+  // A vector holds 16 words: the second starts at word 16 (pattern index 1), the third at 32 (2).
+  const GroupsBlock block{Rotation(masks.first, 0), Rotation(masks.second, 0),
+                          Rotation(masks.first, 1), Rotation(masks.second, 1),
+                          Rotation(masks.first, 2), Rotation(masks.second, 2)};
+  simd::MaskedRow<12, 16>(
+      first, second, groups, block,
+      [&](uint8_t* f, const uint8_t* s, size_t n) { MergeGroupsRow_AVX2(f, s, n, masks); });
+}
+
+}  // namespace zu
+
+#endif  // ZU_HAS_X86_ROW_KERNELS
