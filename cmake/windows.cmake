@@ -11,6 +11,7 @@ add_library(zu_windows_host STATIC
   host/windows/driver_library.cpp
   host/windows/hook_call.cpp
   host/windows/import_patch.cpp
+  host/windows/windows_error.cpp
 )
 target_include_directories(zu_windows_host PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(zu_windows_host PUBLIC ddraw)

@@ -45,8 +45,10 @@ function(zu_add_windows_tool target)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
                                               ${CMAKE_BINARY_DIR}/generated)
   target_compile_definitions(${target} PRIVATE ZU_PORTABLE_PLATFORM)
+  # Large-address-aware: 4 GB of address space on 64-bit Windows instead of 2, so that the two
+  # surfaces of a pair at the size limit (800 MB at 32 bits) find room.
   target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++
-                      $<$<CONFIG:Release,MinSizeRel>:-s>)
+                      -Wl,--large-address-aware $<$<CONFIG:Release,MinSizeRel>:-s>)
   target_link_libraries(${target} PRIVATE zu_windows_host zu_codec_libs ddraw advapi32 version)
 endfunction()
 

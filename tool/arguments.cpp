@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "common/slot_table.h"
+
 namespace zu::tool {
 
 namespace {
@@ -61,6 +63,17 @@ bool ParseUnsigned(const std::string& text, uint32_t* value) {
   if (v > UINT32_MAX) return false;
   *value = static_cast<uint32_t>(v);
   return true;
+}
+
+std::string ParseSlotOption(const ParsedArguments& parsed, uint32_t* slot) {
+  const auto given = parsed.values.find("--slot");
+  if (given == parsed.values.end()) return "";
+  uint32_t value = 0;
+  if (!ParseUnsigned(given->second, &value) || value >= kSlotCount) {
+    return "--slot must be 0, 1, 2 or 3, not '" + given->second + "'";
+  }
+  *slot = value;
+  return "";
 }
 
 }  // namespace zu::tool

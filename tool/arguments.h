@@ -27,4 +27,9 @@ bool ParseArguments(const std::vector<std::string>& args, const std::vector<Opti
 // A decimal number without sign that fits in 32 bits.
 bool ParseUnsigned(const std::string& text, uint32_t* value);
 
+// --slot N for every command that takes it, so that all accept the same slots (0 to 3) and
+// refuse the rest in the same words. Leaves *slot as it is when the option is not given;
+// returns "" or the problem.
+std::string ParseSlotOption(const ParsedArguments& parsed, uint32_t* slot);
+
 }  // namespace zu::tool

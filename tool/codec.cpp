@@ -1,3 +1,4 @@
+// Which codec takes which picture type (tool/codec.h), on Linux and in zuvodize.exe alike.
 #include "tool/codec.h"
 
 #include "tool/jpeg_io.h"
@@ -5,33 +6,30 @@
 
 namespace zu::tool {
 
-bool DecodeImage(const uint8_t* data, size_t size, Image* out, std::string* error) {
-  if (size == 0) {
-    *error = "empty file";
-    return false;
-  }
-  switch (KindOfPicture(data, size)) {
-    case PictureKind::kPng:
-      return DecodePng(data, size, out, error);
-    case PictureKind::kJpeg:
-      return DecodeJpeg(data, size, out, error);
-    case PictureKind::kUnknown:
-      break;
-  }
-  *error = "not a PNG or JPEG picture";
-  return false;
-}
-
-bool DecodeImageFile(std::FILE* file, PictureKind kind, Image* out, std::string* error) {
+std::unique_ptr<PictureDecoder> MakeDecoder(PictureKind kind, ByteSource* source) {
   switch (kind) {
     case PictureKind::kPng:
-      return DecodePngFile(file, out, error);
+      return MakePngDecoder(source);
     case PictureKind::kJpeg:
-      return DecodeJpegFile(file, out, error);
+      return MakeJpegDecoder(source);
     case PictureKind::kUnknown:
       break;
   }
-  *error = "not a PNG or JPEG picture";
+  return nullptr;
+}
+
+bool EncodePicture(PictureKind kind, uint32_t width, uint32_t height, RowSource* rows, int quality,
+                   ByteSink* out, std::string* error) {
+  if (!CheckImageSize(width, height, error)) return false;
+  switch (kind) {
+    case PictureKind::kPng:
+      return EncodePngRows(width, height, rows, out, error);
+    case PictureKind::kJpeg:
+      return EncodeJpegRows(width, height, rows, quality, out, error);
+    case PictureKind::kUnknown:
+      break;
+  }
+  *error = "no picture type to write";
   return false;
 }
 

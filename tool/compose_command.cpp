@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <new>
 
 #include "platform/portable/reg_file.h"
 #include "settings/slot_key_path.h"
@@ -11,6 +13,7 @@
 #include "tool/file_io.h"
 #include "tool/settings.h"
 #include "tool/stereo_input.h"
+#include "tool/surface_pixels.h"
 
 namespace zu::tool {
 
@@ -26,7 +29,8 @@ constexpr const char* kUsage =
     "surfaces, and the first surface after ZRV_DDPreDisplay is written out.\n"
     "\n"
     "inputs (PNG or JPEG, told by their content; files over 1 GiB, pictures over 16384\n"
-    "pixels a side or 100 million pixels are refused; transparency is dropped, not blended):\n"
+    "pixels a side or 100 million pixels are refused; transparency is dropped, not blended;\n"
+    "'-' reads one of them from standard input):\n"
     "  LEFT RIGHT          two pictures; LEFT goes into the first surface\n"
     "  PAIR.mpo            a stereo camera's MPO file (two JPEG pictures and their index)\n"
     "  --sbs               one side-by-side picture, the left view on the left; of an odd\n"
@@ -39,52 +43,66 @@ constexpr const char* kUsage =
     "                      2 grey red/blue, or red/green with --other-green; default 0\n"
     "  --red-left          RedLeft 1: red from the first (left) view; default: from the second\n"
     "  --other-green       OtherGreen 1: green instead of blue for --type 2\n"
+#ifdef _WIN32
+    "  --settings FILE     read the three settings from a .reg file instead (the package\n"
+    "                      has one per composition beside zuvodize.exe: channel-mask.reg,\n"
+    "                      grey-red-cyan.reg, red-blue.reg, red-green.reg)\n"
+#else
     "  --settings FILE     read the three settings from a .reg file instead (see examples/)\n"
+#endif
     "  --slot N            the slot (0 to 3) that is initialised and whose key is read;\n"
     "                      default 0\n"
     "\n"
     "output:\n"
     "  -o, --output FILE   the picture to write, PNG or JPEG as its name ends (.png, .jpg,\n"
     "                      .jpeg); written whole or not at all, a link's target is written\n"
-    "                      and an existing file keeps its permissions\n"
+    "                      and an existing file keeps its permissions; '-' writes to\n"
+    "                      standard output, in the type --output-type names\n"
+    "  --output-type png|jpeg  the picture type, for '-o -' (with a file name it must\n"
+    "                      agree with the name)\n"
+    "  --quality N         JPEG quality, 1 to 100; default 92 (JPEG keeps full chroma,\n"
+    "                      4:4:4, so the red and cyan fringes stay sharp)\n"
     "  --format BITS       surface format: 15 (5-5-5), 16 (5-6-5), 24 or 32; default 32\n"
     "\n"
     "With the usual glasses (red filter over the left eye) give --red-left. Views of different\n"
     "sizes compose their common area (the smaller width and the smaller height, from the\n"
-    "top-left corner), as the driver does. Exit status: 0 done, 1 the driver answered a\n"
-    "non-zero status, 2 unreadable or broken input, or a usage error.\n";
+    "top-left corner), as the driver does. The memory needed is about that of the two\n"
+    "surfaces (width x height x bytes per pixel each); a pair that does not fit is refused\n"
+    "before its pixels are decoded. Exit status: 0 done, 1 the driver answered a non-zero\n"
+    "status, 2 unreadable or broken input, too little memory, or a usage error.\n";
 
 const std::vector<OptionRule> kOptions = {
     {"--help", "-h", false},   {"--output", "-o", true},     {"--type", "", true},
     {"--red-left", "", false}, {"--other-green", "", false}, {"--format", "", true},
     {"--settings", "", true},  {"--slot", "", true},         {"--sbs", "", false},
-    {"--ou", "", false},
+    {"--ou", "", false},       {"--quality", "", true},      {"--output-type", "", true},
 };
 
-enum class OutputKind { kPng, kJpeg };
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return text;
+}
 
-constexpr int kJpegQuality = 92;
+// The kind a name asks for: "png", "jpg" or "jpeg" in any case.
+PictureKind KindNamed(const std::string& name) {
+  const std::string lower = Lower(name);
+  if (lower == "png") return PictureKind::kPng;
+  if (lower == "jpg" || lower == "jpeg") return PictureKind::kJpeg;
+  return PictureKind::kUnknown;
+}
 
-// The kind the output's name asks for, by its extension in any case.
-bool OutputKindOf(const std::string& name, OutputKind* kind) {
+// The kind the output's name asks for, by its extension.
+PictureKind KindOfOutputName(const std::string& name) {
   const size_t dot = name.rfind('.');
-  std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
-  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  if (extension == "png") {
-    *kind = OutputKind::kPng;
-  } else if (extension == "jpg" || extension == "jpeg") {
-    *kind = OutputKind::kJpeg;
-  } else {
-    return false;
-  }
-  return true;
+  return dot == std::string::npos ? PictureKind::kUnknown : KindNamed(name.substr(dot + 1));
 }
 
 struct ComposeOptions {
   PairSource source = PairSource::kTwoFiles;
   std::vector<std::string> inputs;
   std::string output;
-  OutputKind outputKind = OutputKind::kPng;
+  PictureKind outputKind = PictureKind::kPng;
+  uint32_t quality = kDefaultJpegQuality;
   std::string settingsFile;
   SlotSettings flags;
   uint32_t slot = 0;
@@ -108,8 +126,27 @@ std::string Interpret(const ParsedArguments& parsed, ComposeOptions* options) {
   if (!parsed.Has("--output")) return "no output file given (-o OUT.png)";
   options->output = parsed.values.at("--output");
   if (options->output.empty()) return "empty output file name";
-  if (!OutputKindOf(options->output, &options->outputKind)) {
-    return options->output + ": the output's name must end in .png, .jpg or .jpeg";
+  if (parsed.Has("--output-type")) {
+    options->outputKind = KindNamed(parsed.values.at("--output-type"));
+    if (options->outputKind == PictureKind::kUnknown) return "--output-type must be png or jpeg";
+    if (options->output != "-" && KindOfOutputName(options->output) != options->outputKind) {
+      return options->output + ": the name does not end as --output-type " +
+             parsed.values.at("--output-type") + " says";
+    }
+  } else if (options->output == "-") {
+    return "-o - writes to standard output: say which type with --output-type png|jpeg";
+  } else {
+    options->outputKind = KindOfOutputName(options->output);
+    if (options->outputKind == PictureKind::kUnknown) {
+      return options->output + ": the output's name must end in .png, .jpg or .jpeg";
+    }
+  }
+  if (parsed.Has("--quality")) {
+    if (!ParseUnsigned(parsed.values.at("--quality"), &options->quality) || options->quality < 1 ||
+        options->quality > 100) {
+      return "--quality must be 1 to 100";
+    }
+    if (options->outputKind != PictureKind::kJpeg) return "--quality is for JPEG output";
   }
 
   if (parsed.Has("--format") && (!ParseUnsigned(parsed.values.at("--format"), &options->bits) ||
@@ -117,8 +154,8 @@ std::string Interpret(const ParsedArguments& parsed, ComposeOptions* options) {
                                   options->bits != 24 && options->bits != 32))) {
     return "--format must be 15, 16, 24 or 32";
   }
-  if (parsed.Has("--slot") && !ParseUnsigned(parsed.values.at("--slot"), &options->slot)) {
-    return "--slot must be 0 to 3";
+  if (std::string problem = ParseSlotOption(parsed, &options->slot); !problem.empty()) {
+    return problem;
   }
   if (parsed.Has("--settings")) {
     if (parsed.Has("--type") || parsed.Has("--red-left") || parsed.Has("--other-green")) {
@@ -136,8 +173,32 @@ std::string Interpret(const ParsedArguments& parsed, ComposeOptions* options) {
   return "";
 }
 
-std::string SizeText(const Image& image) {
-  return std::to_string(image.width) + "x" + std::to_string(image.height);
+std::string SizeText(ViewSize size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+// Both surfaces, or the one line that says what they need when the memory is not there.
+bool MakeSurfaces(ViewSize left, ViewSize right, uint32_t bits,
+                  std::unique_ptr<platform::MemorySurface>* first,
+                  std::unique_ptr<platform::MemorySurface>* second, std::string* error) {
+  platform::MemorySurfaceFormat format{};
+  SurfaceFormatForBits(bits, &format);
+  try {
+    *first = std::make_unique<platform::MemorySurface>(left.width, left.height, format);
+    *second = std::make_unique<platform::MemorySurface>(right.width, right.height, format);
+    return true;
+  } catch (const std::bad_alloc&) {
+    first->reset();
+    const uint64_t bytesPerPixel = (bits + 7) / 8;
+    const uint64_t need =
+        (uint64_t{left.width} * left.height + uint64_t{right.width} * right.height) * bytesPerPixel;
+    const bool same = left.width == right.width && left.height == right.height;
+    *error = "a " + (same ? SizeText(left) : SizeText(left) + " and " + SizeText(right)) +
+             " pair needs about " + std::to_string((need + 999'999) / 1'000'000) +
+             " MB for its two " + std::to_string(bits) +
+             "-bit surfaces, and that much memory is not available";
+    return false;
+  }
 }
 
 }  // namespace
@@ -160,19 +221,22 @@ int RunCompose(const std::vector<std::string>& args) {
          ": every setting of slot " + std::to_string(options.slot) + " reads 0");
   }
 
-  LoadedPair pair;
-  if (!LoadStereoPair(options.source, options.inputs, &pair, &problem)) {
+  StereoInput input;
+  if (!input.Open(options.source, options.inputs, &problem)) return Fail(problem, kExitBadInput);
+  const ViewSize left = input.left(), right = input.right();
+  const ViewSize common = {std::min(left.width, right.width), std::min(left.height, right.height)};
+  std::unique_ptr<platform::MemorySurface> first, second;
+  if (!MakeSurfaces(left, right, options.bits, &first, &second, &problem)) {
     return Fail(problem, kExitBadInput);
   }
-  for (const std::string& note : pair.notes) Warn(note);
-  if (pair.left.width != pair.right.width || pair.left.height != pair.right.height) {
-    const Image common = MakeImage(std::min(pair.left.width, pair.right.width),
-                                   std::min(pair.left.height, pair.right.height));
-    Warn("the views differ in size (" + SizeText(pair.left) + " and " + SizeText(pair.right) +
+  if (!input.Decode(first.get(), second.get(), &problem)) return Fail(problem, kExitBadInput);
+  for (const std::string& note : input.notes()) Warn(note);
+  if (left.width != right.width || left.height != right.height) {
+    Warn("the views differ in size (" + SizeText(left) + " and " + SizeText(right) +
          "): composing the common area " + SizeText(common));
   }
 
-  const DriverRun run = RunDriver(pair.left, pair.right, store, options.slot, options.bits);
+  const DriverRun run = RunDriverOnSurfaces(first.get(), second.get(), store, options.slot);
   if (run.status != 0) {
     char text[160];
     std::snprintf(text, sizeof text, "%s returned status 0x%X (%s) for slot %u",
@@ -180,19 +244,24 @@ int RunCompose(const std::vector<std::string>& args) {
                   static_cast<unsigned>(options.slot));
     return Fail(text, kExitDriverFailed);
   }
-  std::vector<uint8_t> encoded;
-  const bool ok = options.outputKind == OutputKind::kJpeg
-                      ? EncodeJpeg(run.composed, kJpegQuality, &encoded, &problem)
-                      : EncodePng(run.composed, &encoded, &problem);
-  if (!ok || !WriteFileAtomically(options.output, encoded, &problem)) {
-    return Fail(options.output + ": " + problem, kExitBadInput);
+  second.reset();
+  // Encoded row by row from the first surface straight into the output.
+  const std::string outputName = DisplayName(options.output, true);
+  OutputFile output;
+  SurfaceRows rows(first.get(), common.width);
+  if (!output.Open(options.output, &problem) ||
+      !EncodePicture(options.outputKind, common.width, common.height, &rows,
+                     static_cast<int>(options.quality), &output, &problem) ||
+      !output.Commit(&problem)) {
+    return Fail(outputName + ": " + problem, kExitBadInput);
   }
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  std::printf("zuvodize: wrote %s (%s, %s, %u-bit surfaces, slot %u) in %.1f ms\n",
-              options.output.c_str(), SizeText(run.composed).c_str(),
-              DescribeSettings(run.settings).c_str(), static_cast<unsigned>(options.bits),
-              static_cast<unsigned>(options.slot), ms);
+  // With the picture on standard output, the report goes to stderr.
+  std::fprintf(options.output == "-" ? stderr : stdout,
+               "zuvodize: wrote %s (%s, %s, %u-bit surfaces, slot %u) in %.1f ms\n",
+               outputName.c_str(), SizeText(common).c_str(), DescribeSettings(run.settings).c_str(),
+               static_cast<unsigned>(options.bits), static_cast<unsigned>(options.slot), ms);
   return kExitOk;
 }
 

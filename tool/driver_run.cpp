@@ -16,15 +16,9 @@ constexpr uint32_t kHostValue = 1;
 constexpr uint32_t kHostArgument = 1;
 }  // namespace
 
-DriverRun RunDriver(const Image& first, const Image& second, const platform::RegistryStore& store,
-                    uint32_t slot, uint32_t bits) {
+DriverRun RunDriverOnSurfaces(platform::MemorySurface* first, platform::MemorySurface* second,
+                              const platform::RegistryStore& store, uint32_t slot) {
   DriverRun run;
-  platform::MemorySurfaceFormat format{};
-  if (!SurfaceFormatForBits(bits, &format)) {
-    run.status = RESULT_UNSUPPORTED_FORMAT;
-    run.failedHook = "surface format";
-    return run;
-  }
   platform::InstallRegistryStore(store);
   run.status = ZRV_DDPostInitialize(0, slot, kHostValue, kHostArgument, kHostArgument);
   if (run.status != RESULT_OK) {
@@ -33,18 +27,30 @@ DriverRun RunDriver(const Image& first, const Image& second, const platform::Reg
   }
   const SlotState& state = SlotTable[slot];
   run.settings = {state.anaglyphType, state.redLeft, state.otherGreen};
+  run.status = ZRV_DDPreDisplay(0, slot, kHostValue, first, second);
+  if (run.status != RESULT_OK) run.failedHook = "ZRV_DDPreDisplay";
+  ZRV_DDPreDeinitialize(0, slot, kHostValue, kHostArgument, kHostArgument);
+  return run;
+}
+
+DriverRun RunDriver(const Image& first, const Image& second, const platform::RegistryStore& store,
+                    uint32_t slot, uint32_t bits) {
+  platform::MemorySurfaceFormat format{};
+  if (!SurfaceFormatForBits(bits, &format)) {
+    DriverRun run;
+    run.status = RESULT_UNSUPPORTED_FORMAT;
+    run.failedHook = "surface format";
+    return run;
+  }
   platform::MemorySurface firstSurface(first.width, first.height, format);
   platform::MemorySurface secondSurface(second.width, second.height, format);
   WriteToSurface(first, &firstSurface);
   WriteToSurface(second, &secondSurface);
-  run.status = ZRV_DDPreDisplay(0, slot, kHostValue, &firstSurface, &secondSurface);
-  if (run.status != RESULT_OK) {
-    run.failedHook = "ZRV_DDPreDisplay";
-  } else {
+  DriverRun run = RunDriverOnSurfaces(&firstSurface, &secondSurface, store, slot);
+  if (run.status == RESULT_OK) {
     run.composed = ReadFromSurface(&firstSurface, std::min(first.width, second.width),
                                    std::min(first.height, second.height));
   }
-  ZRV_DDPreDeinitialize(0, slot, kHostValue, kHostArgument, kHostArgument);
   return run;
 }
 

@@ -6,11 +6,14 @@
 #include <filesystem>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #include <process.h>
 #include <windows.h>
 #define ZU_PROCESS_ID _getpid
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #define ZU_PROCESS_ID getpid
 #endif
@@ -45,16 +48,6 @@ std::FILE* OpenPath(const fs::path& path, bool write) {
 #endif
 }
 
-// Back to the file's start, only where it has one: on Windows, seeking a pipe can succeed and
-// drop what was read of it.
-bool Rewind(std::FILE* file) {
-#ifdef _WIN32
-  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-  if (GetFileType(handle) != FILE_TYPE_DISK) return false;
-#endif
-  return std::fseek(file, 0, SEEK_SET) == 0;
-}
-
 // The file a path names once the symbolic links of its last part are followed (a link to a
 // missing file names that file).
 bool FollowLinks(fs::path path, fs::path* target, std::string* error) {
@@ -75,32 +68,91 @@ bool FollowLinks(fs::path path, fs::path* target, std::string* error) {
   return false;
 }
 
+void MakeBinary(std::FILE* file) {
+#ifdef _WIN32
+  _setmode(_fileno(file), _O_BINARY);
+#else
+  (void)file;
+#endif
+}
+
+// A new file that nobody else has opened, with the permissions the target will have: those of
+// the existing file, else those of a new file (the umask applied). Null with errno set.
+std::FILE* CreateTemporary(const fs::path& target, fs::path* name) {
+  fs::path stem = fs::path(".") += target.filename();
+  stem += ".tmp" + std::to_string(ZU_PROCESS_ID());
+#ifdef _WIN32
+  *name = target;
+  name->replace_filename(stem);
+  return OpenPath(*name, true);
+#else
+  struct stat existing {};
+  const bool replacing = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *name = target;
+    name->replace_filename(stem);
+    if (attempt != 0) *name += "-" + std::to_string(attempt);
+    const int fd =
+        ::open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return nullptr;
+    if (replacing && ::fchmod(fd, existing.st_mode & 0777) != 0) {
+      const int saved = errno;
+      ::close(fd);
+      ::unlink(name->c_str());
+      errno = saved;
+      return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+      const int saved = errno;
+      ::close(fd);
+      ::unlink(name->c_str());
+      errno = saved;
+    }
+    return file;
+  }
+  errno = EEXIST;
+  return nullptr;
+#endif
+}
+
 }  // namespace
 
+std::string DisplayName(const std::string& path, bool output) {
+  if (path != "-") return path;
+  return output ? "standard output" : "standard input";
+}
+
 InputFile::~InputFile() {
-  if (joined_ != nullptr) std::fclose(joined_);
-  if (file_ != nullptr) std::fclose(file_);
+  if (ownsFile_) std::fclose(file_);
 }
 
 bool InputFile::Open(const std::string& name, std::string* error) {
-  const fs::path path = PathOfName(name);
-  std::error_code code;
-  const fs::file_status status = fs::status(path, code);
-  if (fs::is_directory(status)) {
-    *error = "is a directory";
-    return false;
-  }
-  if (fs::is_regular_file(status)) {
-    const uintmax_t size = fs::file_size(path, code);
-    if (!code && size > kMaxInputBytes) {
-      *error = "file too large (" + std::to_string(size) + " bytes; the limit is 1 GiB)";
+  if (name == "-") {
+    file_ = stdin;
+    MakeBinary(file_);
+  } else {
+    const fs::path path = PathOfName(name);
+    std::error_code code;
+    const fs::file_status status = fs::status(path, code);
+    if (fs::is_directory(status)) {
+      *error = "is a directory";
       return false;
     }
-  }
-  file_ = OpenPath(path, false);
-  if (file_ == nullptr) {
-    *error = ErrnoText("cannot open");
-    return false;
+    if (fs::is_regular_file(status)) {
+      const uintmax_t size = fs::file_size(path, code);
+      if (!code && size > kMaxInputBytes) {
+        *error = "file too large (" + std::to_string(size) + " bytes; the limit is 1 GiB)";
+        return false;
+      }
+    }
+    file_ = OpenPath(path, false);
+    if (file_ == nullptr) {
+      *error = ErrnoText("cannot open");
+      return false;
+    }
+    ownsFile_ = true;
   }
   headSize_ = std::fread(head_, 1, sizeof head_, file_);
   if (headSize_ == 0) {
@@ -110,85 +162,105 @@ bool InputFile::Open(const std::string& name, std::string* error) {
   return true;
 }
 
-std::FILE* InputFile::StreamFromStart() {
-  if (Rewind(file_)) return file_;
-#ifdef __GLIBC__
-  if (joined_ == nullptr) {
-    cookie_io_functions_t functions{};
-    functions.read = [](void* cookie, char* buffer, size_t size) -> ssize_t {
-      auto* input = static_cast<InputFile*>(cookie);
-      if (input->headServed_ < input->headSize_) {
-        const size_t n = std::min(size, input->headSize_ - input->headServed_);
-        std::memcpy(buffer, input->head_ + input->headServed_, n);
-        input->headServed_ += n;
-        return static_cast<ssize_t>(n);
-      }
-      const size_t n = std::fread(buffer, 1, size, input->file_);
-      return n == 0 && std::ferror(input->file_) ? -1 : static_cast<ssize_t>(n);
-    };
-    joined_ = fopencookie(this, "rb", functions);
+size_t InputFile::Read(uint8_t* buffer, size_t size) {
+  size_t given = 0;
+  if (served_ < headSize_) {
+    given = std::min(size, headSize_ - static_cast<size_t>(served_));
+    std::memcpy(buffer, head_ + served_, given);
+    served_ += given;
   }
-  return joined_;
-#else
-  return nullptr;
-#endif
+  const uint64_t room = kMaxInputBytes - served_;
+  if (given < size && room != 0) {
+    const size_t got = std::fread(
+        buffer + given, 1, static_cast<size_t>(std::min<uint64_t>(size - given, room)), file_);
+    served_ += got;
+    given += got;
+    if (std::ferror(file_) && failure_.empty()) failure_ = ErrnoText("cannot read");
+  }
+  if (given < size && served_ == kMaxInputBytes && failure_.empty()) {
+    // A pipe has no size to refuse it by in advance: it is refused once it gives more.
+    uint8_t more = 0;
+    if (std::fread(&more, 1, 1, file_) == 1)
+      failure_ = "file too large (more than 1 GiB read; the limit is 1 GiB)";
+  }
+  return given;
 }
 
 bool InputFile::ReadAll(std::vector<uint8_t>* bytes, std::string* error) {
-  bytes->assign(head_, head_ + headSize_);
-  if (Rewind(file_)) bytes->clear();
+  bytes->clear();
   uint8_t chunk[65536];
   size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file_)) > 0) {
-    if (bytes->size() + got > kMaxInputBytes) {
-      *error = "file too large (over 1 GiB)";
-      return false;
-    }
-    bytes->insert(bytes->end(), chunk, chunk + got);
-  }
-  if (std::ferror(file_)) {
-    *error = ErrnoText("cannot read");
+  while ((got = Read(chunk, sizeof chunk)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
+  if (!failure_.empty()) {
+    *error = failure_;
     return false;
   }
   return true;
 }
 
-bool WriteFileAtomically(const std::string& name, const std::vector<uint8_t>& bytes,
-                         std::string* error) {
+OutputFile::~OutputFile() {
+  if (file_ != nullptr && !toStdout_) {
+    std::fclose(file_);
+    std::error_code code;
+    fs::remove(temporary_, code);
+  }
+}
+
+bool OutputFile::Open(const std::string& name, std::string* error) {
+  if (name == "-") {
+    toStdout_ = true;
+    file_ = stdout;
+    MakeBinary(file_);
+    return true;
+  }
   fs::path target;
   if (!FollowLinks(PathOfName(name), &target, error)) return false;
-  fs::path temporary = target;
-  temporary.replace_filename(fs::path(".") += target.filename());
-  temporary += ".tmp" + std::to_string(ZU_PROCESS_ID());
-  std::FILE* file = OpenPath(temporary, true);
-  if (file == nullptr) {
+  target_ = target;
+  file_ = CreateTemporary(target, &temporary_);
+  if (file_ == nullptr) {
     *error = ErrnoText("cannot create");
     return false;
   }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (!ok) *error = ErrnoText("cannot write");
-  if (std::fclose(file) != 0 && ok) {
-    *error = ErrnoText("cannot write");
-    ok = false;
+  return true;
+}
+
+bool OutputFile::Write(const uint8_t* data, size_t size) {
+  if (std::fwrite(data, 1, size, file_) == size) return true;
+  failure_ = ErrnoText("cannot write");
+  return false;
+}
+
+bool OutputFile::Commit(std::string* error) {
+  if (toStdout_) {
+    if (std::fflush(file_) != 0) {
+      *error = ErrnoText("cannot write");
+      return false;
+    }
+    return true;
   }
+  const int closed = std::fclose(file_);
+  file_ = nullptr;
   std::error_code code;
-  const fs::file_status existing = fs::status(target, code);
-  if (ok && fs::is_regular_file(existing)) {
-    fs::permissions(temporary, existing.permissions(), code);
-    if (code) {
-      *error = "cannot keep the file's permissions: " + code.message();
-      ok = false;
-    }
+  if (closed != 0) {
+    *error = ErrnoText("cannot write");
+  } else {
+    fs::rename(temporary_, target_, code);
+    if (!code) return true;
+    *error = "cannot rename the temporary file onto it: " + code.message();
   }
-  if (ok) {
-    fs::rename(temporary, target, code);
-    if (code) {
-      *error = "cannot rename the temporary file onto it: " + code.message();
-      ok = false;
-    }
+  fs::remove(temporary_, code);
+  return false;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                         std::string* error) {
+  OutputFile out;
+  if (!out.Open(path, error)) return false;
+  if (!out.Write(bytes.data(), bytes.size())) {
+    *error = out.failure();
+    return false;
   }
-  if (!ok) fs::remove(temporary, code);
-  return ok;
+  return out.Commit(error);
 }
 
 }  // namespace zu::tool

@@ -7,7 +7,7 @@
 // clang-format on
 
 #include <csetjmp>
-#include <cstdlib>
+#include <vector>
 
 namespace zu::tool {
 
@@ -16,6 +16,7 @@ namespace {
 // A progressive file can ask for any number of scans, each a pass over the whole picture.
 constexpr int kMaxScans = 500;
 constexpr long kMaxDecoderMemory = 1024L << 20;
+constexpr size_t kBufferBytes = 65536;
 
 struct ErrorManager {
   jpeg_error_mgr base;
@@ -70,68 +71,178 @@ void CmykRowToRgb(const uint8_t* cmyk, uint32_t width, uint8_t* rgb) {
   }
 }
 
-struct JpegSource {
-  const uint8_t* data = nullptr;
-  size_t size = 0;
-  std::FILE* file = nullptr;  // read in a stream instead when set
+// libjpeg's input from a ByteSource. At the end of the bytes it gives a fake end-of-image
+// marker with the end-of-file warning, which OnMessage turns into an error.
+struct SourceManager {
+  jpeg_source_mgr base;
+  ByteSource* source;
+  JOCTET buffer[kBufferBytes];
 };
 
-// Everything that changes after setjmp lives in *decoder, *manager, *out and *cmykRow, outside
-// this frame.
-bool ReadJpeg(jpeg_decompress_struct* decoder, ErrorManager* manager, jpeg_progress_mgr* progress,
-              const JpegSource& source, Image* out, std::vector<uint8_t>* cmykRow,
-              std::string* error) {
-  if (setjmp(manager->jump)) {
-    *error = std::string("bad JPEG data: ") + manager->message;
-    return false;
+void InitSource(j_decompress_ptr) {}
+
+boolean FillInput(j_decompress_ptr decoder) {
+  auto* manager = reinterpret_cast<SourceManager*>(decoder->src);
+  size_t got = manager->source->Read(manager->buffer, kBufferBytes);
+  if (got == 0) {
+    WARNMS(decoder, JWRN_JPEG_EOF);
+    manager->buffer[0] = 0xFF;
+    manager->buffer[1] = JPEG_EOI;
+    got = 2;
   }
-  jpeg_create_decompress(decoder);
-  decoder->mem->max_memory_to_use = kMaxDecoderMemory;
-  decoder->progress = progress;
-  if (source.file != nullptr) {
-    jpeg_stdio_src(decoder, source.file);
-  } else {
-    jpeg_mem_src(decoder, source.data, static_cast<unsigned long>(source.size));
-  }
-  jpeg_read_header(decoder, TRUE);
-  if (!CheckImageSize(decoder->image_width, decoder->image_height, error)) return false;
-  const bool cmyk = decoder->jpeg_color_space == JCS_CMYK || decoder->jpeg_color_space == JCS_YCCK;
-  decoder->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-  jpeg_start_decompress(decoder);
-  if (decoder->output_components != (cmyk ? 4 : 3)) {
-    *error = "unexpected JPEG output layout";
-    return false;
-  }
-  *out = MakeImage(decoder->output_width, decoder->output_height);
-  if (cmyk) cmykRow->resize(size_t{decoder->output_width} * 4);
-  while (decoder->output_scanline < decoder->output_height) {
-    uint8_t* const target = out->pixel(0, decoder->output_scanline);
-    JSAMPROW row = cmyk ? cmykRow->data() : target;
-    jpeg_read_scanlines(decoder, &row, 1);
-    if (cmyk) CmykRowToRgb(cmykRow->data(), decoder->output_width, target);
-  }
-  jpeg_finish_decompress(decoder);
-  return true;
+  manager->base.next_input_byte = manager->buffer;
+  manager->base.bytes_in_buffer = got;
+  return TRUE;
 }
 
-bool WriteJpeg(jpeg_compress_struct* encoder, ErrorManager* manager, const Image& image,
-               int quality, unsigned char** buffer, unsigned long* length, std::string* error) {
-  if (setjmp(manager->jump)) {
-    *error = std::string("cannot encode JPEG: ") + manager->message;
+void SkipInput(j_decompress_ptr decoder, long count) {
+  jpeg_source_mgr* base = decoder->src;
+  while (count > static_cast<long>(base->bytes_in_buffer)) {
+    count -= static_cast<long>(base->bytes_in_buffer);
+    FillInput(decoder);
+  }
+  if (count > 0) {
+    base->next_input_byte += count;
+    base->bytes_in_buffer -= static_cast<size_t>(count);
+  }
+}
+
+void TermSource(j_decompress_ptr) {}
+
+class JpegDecoder final : public PictureDecoder {
+ public:
+  explicit JpegDecoder(ByteSource* source) {
+    decoder_.err = jpeg_std_error(&errors_.base);
+    errors_.base.error_exit = OnError;
+    errors_.base.emit_message = OnMessage;
+    progress_.progress_monitor = LimitScans;
+    input_.source = source;
+    input_.base.init_source = InitSource;
+    input_.base.fill_input_buffer = FillInput;
+    input_.base.skip_input_data = SkipInput;
+    input_.base.resync_to_restart = jpeg_resync_to_restart;
+    input_.base.term_source = TermSource;
+  }
+  ~JpegDecoder() override {
+    if (created_) jpeg_destroy_decompress(&decoder_);
+  }
+
+  // Everything that changes after setjmp lives in *this.
+  bool ReadHeader(std::string* error) override {
+    if (setjmp(errors_.jump)) return Refuse(error);
+    jpeg_create_decompress(&decoder_);
+    created_ = true;
+    decoder_.mem->max_memory_to_use = kMaxDecoderMemory;
+    decoder_.progress = &progress_;
+    decoder_.src = &input_.base;
+    jpeg_read_header(&decoder_, TRUE);
+    width_ = decoder_.image_width;
+    height_ = decoder_.image_height;
+    if (!CheckImageSize(width_, height_, error)) return false;
+    cmyk_ = decoder_.jpeg_color_space == JCS_CMYK || decoder_.jpeg_color_space == JCS_YCCK;
+    decoder_.out_color_space = cmyk_ ? JCS_CMYK : JCS_RGB;
+    return true;
+  }
+
+  bool ReadRows(RowSink* rows, std::string* error) override {
+    samples_.resize(size_t{width_} * (cmyk_ ? 4 : 3));
+    if (cmyk_) rgb_.resize(size_t{width_} * 3);
+    if (setjmp(errors_.jump)) return Refuse(error);
+    jpeg_start_decompress(&decoder_);
+    if (decoder_.output_components != (cmyk_ ? 4 : 3) || decoder_.output_width != width_ ||
+        decoder_.output_height != height_) {
+      *error = "unexpected JPEG output layout";
+      return false;
+    }
+    while (decoder_.output_scanline < height_) {
+      const uint32_t y = decoder_.output_scanline;
+      JSAMPROW row = samples_.data();
+      jpeg_read_scanlines(&decoder_, &row, 1);
+      if (cmyk_) CmykRowToRgb(samples_.data(), width_, rgb_.data());
+      rows->PutRow(y, cmyk_ ? rgb_.data() : samples_.data());
+    }
+    jpeg_finish_decompress(&decoder_);
+    return true;
+  }
+
+ private:
+  bool Refuse(std::string* error) const {
+    const std::string failure = input_.source->failure();
+    *error = failure.empty() ? std::string("bad JPEG data: ") + errors_.message : failure;
+    return false;
+  }
+
+  jpeg_decompress_struct decoder_{};
+  ErrorManager errors_{};
+  jpeg_progress_mgr progress_{};
+  SourceManager input_{};
+  bool created_ = false;
+  bool cmyk_ = false;
+  std::vector<uint8_t> samples_;
+  std::vector<uint8_t> rgb_;
+};
+
+// libjpeg's output into a ByteSink, through a buffer.
+struct DestinationManager {
+  jpeg_destination_mgr base;
+  ByteSink* sink;
+  bool sinkFailed;
+  JOCTET buffer[kBufferBytes];
+};
+
+void InitDestination(j_compress_ptr encoder) {
+  auto* manager = reinterpret_cast<DestinationManager*>(encoder->dest);
+  manager->base.next_output_byte = manager->buffer;
+  manager->base.free_in_buffer = kBufferBytes;
+}
+
+boolean EmptyOutput(j_compress_ptr encoder) {
+  auto* manager = reinterpret_cast<DestinationManager*>(encoder->dest);
+  if (!manager->sink->Write(manager->buffer, kBufferBytes)) {
+    manager->sinkFailed = true;
+    ERREXIT(encoder, JERR_FILE_WRITE);
+  }
+  InitDestination(encoder);
+  return TRUE;
+}
+
+void TermDestination(j_compress_ptr encoder) {
+  auto* manager = reinterpret_cast<DestinationManager*>(encoder->dest);
+  const size_t used = kBufferBytes - manager->base.free_in_buffer;
+  if (used != 0 && !manager->sink->Write(manager->buffer, used)) {
+    manager->sinkFailed = true;
+    ERREXIT(encoder, JERR_FILE_WRITE);
+  }
+}
+
+// Everything that changes after setjmp lives in *encoder, *errors, *output and *row.
+bool WriteJpeg(jpeg_compress_struct* encoder, ErrorManager* errors, DestinationManager* output,
+               uint32_t width, uint32_t height, RowSource* rows, int quality,
+               std::vector<uint8_t>* row, std::string* error) {
+  if (setjmp(errors->jump)) {
+    *error = output->sinkFailed ? output->sink->failure()
+                                : std::string("cannot encode JPEG: ") + errors->message;
     return false;
   }
   jpeg_create_compress(encoder);
-  jpeg_mem_dest(encoder, buffer, length);
-  encoder->image_width = image.width;
-  encoder->image_height = image.height;
+  encoder->dest = &output->base;
+  encoder->image_width = width;
+  encoder->image_height = height;
   encoder->input_components = 3;
   encoder->in_color_space = JCS_RGB;
   jpeg_set_defaults(encoder);
   jpeg_set_quality(encoder, quality, TRUE);
+  // Full chroma: the depth of an anaglyph lies in its red and cyan fringes, which are all
+  // chroma, and 4:2:0 would halve them.
+  for (int c = 0; c < encoder->num_components; ++c) {
+    encoder->comp_info[c].h_samp_factor = 1;
+    encoder->comp_info[c].v_samp_factor = 1;
+  }
   jpeg_start_compress(encoder, TRUE);
-  while (encoder->next_scanline < encoder->image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(image.pixel(0, encoder->next_scanline));
-    jpeg_write_scanlines(encoder, &row, 1);
+  while (encoder->next_scanline < height) {
+    rows->GetRow(encoder->next_scanline, row->data());
+    JSAMPROW pointer = row->data();
+    jpeg_write_scanlines(encoder, &pointer, 1);
   }
   jpeg_finish_compress(encoder);
   return true;
@@ -139,56 +250,26 @@ bool WriteJpeg(jpeg_compress_struct* encoder, ErrorManager* manager, const Image
 
 }  // namespace
 
-bool IsJpeg(const uint8_t* data, size_t size) {
-  return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+std::unique_ptr<PictureDecoder> MakeJpegDecoder(ByteSource* source) {
+  return std::make_unique<JpegDecoder>(source);
 }
 
-namespace {
-bool Decode(const JpegSource& source, Image* out, std::string* error) {
-  jpeg_decompress_struct decoder{};
-  ErrorManager manager{};
-  decoder.err = jpeg_std_error(&manager.base);
-  manager.base.error_exit = OnError;
-  manager.base.emit_message = OnMessage;
-  jpeg_progress_mgr progress{};
-  progress.progress_monitor = LimitScans;
-  std::vector<uint8_t> cmykRow;
-  const bool ok = ReadJpeg(&decoder, &manager, &progress, source, out, &cmykRow, error);
-  jpeg_destroy_decompress(&decoder);
-  if (!ok) *out = Image{};
-  return ok;
-}
-}  // namespace
-
-bool DecodeJpeg(const uint8_t* data, size_t size, Image* out, std::string* error) {
-  if (!IsJpeg(data, size)) {
-    *error = "not a JPEG file";
-    return false;
-  }
-  JpegSource source;
-  source.data = data;
-  source.size = size;
-  return Decode(source, out, error);
-}
-
-bool DecodeJpegFile(std::FILE* file, Image* out, std::string* error) {
-  JpegSource source;
-  source.file = file;
-  return Decode(source, out, error);
-}
-
-bool EncodeJpeg(const Image& image, int quality, std::vector<uint8_t>* out, std::string* error) {
-  if (!CheckImageSize(image.width, image.height, error)) return false;
+bool EncodeJpegRows(uint32_t width, uint32_t height, RowSource* rows, int quality, ByteSink* out,
+                    std::string* error) {
+  std::vector<uint8_t> row(size_t{width} * 3);
+  auto output = std::make_unique<DestinationManager>();
+  output->sink = out;
+  output->sinkFailed = false;
+  output->base.init_destination = InitDestination;
+  output->base.empty_output_buffer = EmptyOutput;
+  output->base.term_destination = TermDestination;
   jpeg_compress_struct encoder{};
-  ErrorManager manager{};
-  encoder.err = jpeg_std_error(&manager.base);
-  manager.base.error_exit = OnError;
-  unsigned char* buffer = nullptr;
-  unsigned long length = 0;
-  const bool ok = WriteJpeg(&encoder, &manager, image, quality, &buffer, &length, error);
+  ErrorManager errors{};
+  encoder.err = jpeg_std_error(&errors.base);
+  errors.base.error_exit = OnError;
+  const bool ok =
+      WriteJpeg(&encoder, &errors, output.get(), width, height, rows, quality, &row, error);
   jpeg_destroy_compress(&encoder);
-  if (ok) out->assign(buffer, buffer + length);
-  std::free(buffer);
   return ok;
 }
 

@@ -1,25 +1,20 @@
 #pragma once
-// JPEG through libjpeg-turbo, for tool/codec.h. The functions keep no state and
-// never abort: libjpeg's errors, and its warnings about damaged data, come back as false.
-#include <cstddef>
+// JPEG through libjpeg-turbo, for tool/codec.h. Nothing keeps state between pictures or aborts:
+// libjpeg's errors, and its warnings about damaged data, come back as false.
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "tool/image.h"
+#include "tool/codec.h"
 
 namespace zu::tool {
 
-bool IsJpeg(const uint8_t* data, size_t size);
+// Greyscale and colour JPEGs become 8-bit RGB; CMYK and YCCK pictures are converted as Adobe
+// writes them (inverted). Decoding stops at the first picture's end.
+std::unique_ptr<PictureDecoder> MakeJpegDecoder(ByteSource* source);
 
-// Greyscale and colour JPEGs become 8-bit RGB. Decoding stops at the first picture's end, so
-// the bytes of an MPO file decode as its first picture. CMYK and YCCK pictures are converted
-// as Adobe writes them (inverted).
-bool DecodeJpeg(const uint8_t* data, size_t size, Image* out, std::string* error);
-// The same read in a stream from the file's current position.
-bool DecodeJpegFile(std::FILE* file, Image* out, std::string* error);
-
-bool EncodeJpeg(const Image& image, int quality, std::vector<uint8_t>* out, std::string* error);
+// Full chroma (4:4:4) at the given quality (1 to 100).
+bool EncodeJpegRows(uint32_t width, uint32_t height, RowSource* rows, int quality, ByteSink* out,
+                    std::string* error);
 
 }  // namespace zu::tool

@@ -3,157 +3,153 @@
 #include <png.h>
 
 #include <cstdio>
-#include <cstring>
+#include <vector>
 
 namespace zu::tool {
 
 namespace {
 
-// libpng reports through callbacks that must not return; the message is kept here, in memory
-// that belongs to the caller of setjmp, before the jump.
-struct PngContext {
-  const uint8_t* data = nullptr;
-  size_t size = 0;
-  size_t position = 0;
-  std::FILE* file = nullptr;  // read in a stream instead when set
-  std::vector<uint8_t>* sink = nullptr;
-  char message[256] = {};
+// libpng reports through callbacks that must not return; the message is kept in memory that
+// outlives the frame of setjmp, before the jump.
+struct Messages {
+  char text[256] = {};
 };
 
 void OnError(png_structp png, png_const_charp text) {
-  auto* context = static_cast<PngContext*>(png_get_error_ptr(png));
-  std::snprintf(context->message, sizeof context->message, "%s", text ? text : "libpng error");
+  auto* messages = static_cast<Messages*>(png_get_error_ptr(png));
+  std::snprintf(messages->text, sizeof messages->text, "%s", text ? text : "libpng error");
   png_longjmp(png, 1);
 }
 
 void OnWarning(png_structp, png_const_charp) {}
 
-void ReadFromMemory(png_structp png, png_bytep target, size_t length) {
-  auto* context = static_cast<PngContext*>(png_get_io_ptr(png));
-  if (length > context->size - context->position) png_error(png, "file is cut short");
-  std::memcpy(target, context->data + context->position, length);
-  context->position += length;
+void ReadFromSource(png_structp png, png_bytep target, size_t length) {
+  auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
+  if (source->Read(target, length) != length) png_error(png, "file is cut short");
 }
 
-void ReadFromFile(png_structp png, png_bytep target, size_t length) {
-  auto* context = static_cast<PngContext*>(png_get_io_ptr(png));
-  if (std::fread(target, 1, length, context->file) != length) {
-    png_error(png, std::ferror(context->file) ? "cannot read the file" : "file is cut short");
+// The reason to give: the source's own (a read error, the size limit) before the damage that the
+// missing bytes seem to show.
+bool Refuse(const ByteSource& source, const char* prefix, const Messages& messages,
+            std::string* error) {
+  const std::string failure = source.failure();
+  *error = failure.empty() ? std::string(prefix) + messages.text : failure;
+  return false;
+}
+
+class PngDecoder final : public PictureDecoder {
+ public:
+  explicit PngDecoder(ByteSource* source) : source_(source) {}
+  ~PngDecoder() override { png_destroy_read_struct(&png_, &info_, nullptr); }
+
+  bool ReadHeader(std::string* error) override {
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &messages_, OnError, OnWarning);
+    info_ = png_ != nullptr ? png_create_info_struct(png_) : nullptr;
+    if (info_ == nullptr) {
+      *error = "out of memory";
+      return false;
+    }
+    // Everything that changes after setjmp lives in *this.
+    if (setjmp(png_jmpbuf(png_))) return Refuse(*source_, "bad PNG data: ", messages_, error);
+    png_set_chunk_malloc_max(png_, 64u << 20);
+    png_set_read_fn(png_, source_, ReadFromSource);
+    png_read_info(png_, info_);
+    width_ = png_get_image_width(png_, info_);
+    height_ = png_get_image_height(png_, info_);
+    if (!CheckImageSize(width_, height_, error)) return false;
+    png_set_expand(png_);
+    png_set_scale_16(png_);
+    png_set_strip_alpha(png_);
+    png_set_gray_to_rgb(png_);
+    passes_ = png_set_interlace_handling(png_);
+    png_read_update_info(png_, info_);
+    if (png_get_rowbytes(png_, info_) != size_t{width_} * 3) {
+      *error = "unexpected PNG row layout";
+      return false;
+    }
+    return true;
   }
-}
 
-void WriteToMemory(png_structp png, png_bytep source, size_t length) {
-  auto* context = static_cast<PngContext*>(png_get_io_ptr(png));
-  context->sink->insert(context->sink->end(), source, source + length);
+  bool ReadRows(RowSink* rows, std::string* error) override {
+    row_.resize(size_t{width_} * 3);
+    if (setjmp(png_jmpbuf(png_))) return Refuse(*source_, "bad PNG data: ", messages_, error);
+    for (int pass = 0; pass < passes_; ++pass) {
+      for (uint32_t y = 0; y < height_; ++y) {
+        // Each pass fills in some pixels of the rows the earlier passes began.
+        if (passes_ > 1) rows->GetRow(y, row_.data());
+        png_read_row(png_, row_.data(), nullptr);
+        rows->PutRow(y, row_.data());
+      }
+    }
+    return true;
+  }
+
+ private:
+  ByteSource* source_;
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+  Messages messages_;
+  int passes_ = 1;
+  std::vector<uint8_t> row_;
+};
+
+struct WriteContext {
+  ByteSink* sink;
+  bool sinkFailed = false;
+};
+
+void WriteToSink(png_structp png, png_bytep data, size_t length) {
+  auto* context = static_cast<WriteContext*>(png_get_io_ptr(png));
+  if (!context->sink->Write(data, length)) {
+    context->sinkFailed = true;
+    png_error(png, "cannot write");
+  }
 }
 
 void FlushNothing(png_structp) {}
 
-// Everything that changes after setjmp lives in *context, *out and *rows, outside this frame.
-bool ReadPng(png_structp png, png_infop info, PngContext* context, Image* out,
-             std::vector<png_bytep>* rows, std::string* error) {
+// Everything that changes after setjmp lives in *context, *messages and *row.
+bool WritePng(png_structp png, png_infop info, uint32_t width, uint32_t height, RowSource* rows,
+              WriteContext* context, const Messages* messages, std::vector<uint8_t>* row,
+              std::string* error) {
   if (setjmp(png_jmpbuf(png))) {
-    *error = std::string("bad PNG data: ") + context->message;
+    *error = context->sinkFailed ? context->sink->failure()
+                                 : std::string("cannot encode PNG: ") + messages->text;
     return false;
   }
-  png_set_chunk_malloc_max(png, 64u << 20);
-  png_set_read_fn(png, context, context->file != nullptr ? ReadFromFile : ReadFromMemory);
-  png_read_info(png, info);
-  const png_uint_32 width = png_get_image_width(png, info);
-  const png_uint_32 height = png_get_image_height(png, info);
-  if (!CheckImageSize(width, height, error)) return false;
-
-  png_set_expand(png);
-  png_set_scale_16(png);
-  png_set_strip_alpha(png);
-  png_set_gray_to_rgb(png);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != size_t{width} * 3) {
-    *error = "unexpected PNG row layout";
-    return false;
-  }
-  *out = MakeImage(width, height);
-  rows->resize(height);
-  for (png_uint_32 y = 0; y < height; ++y) (*rows)[y] = out->pixel(0, y);
-  png_read_image(png, rows->data());
-  return true;
-}
-
-bool WritePng(png_structp png, png_infop info, PngContext* context, const Image& image,
-              std::vector<png_bytep>* rows, std::string* error) {
-  if (setjmp(png_jmpbuf(png))) {
-    *error = std::string("cannot encode PNG: ") + context->message;
-    return false;
-  }
-  png_set_write_fn(png, context, WriteToMemory, FlushNothing);
-  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_write_fn(png, context, WriteToSink, FlushNothing);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 6);
   png_write_info(png, info);
-  rows->resize(image.height);
-  for (uint32_t y = 0; y < image.height; ++y) {
-    (*rows)[y] = const_cast<png_bytep>(image.pixel(0, y));
+  for (uint32_t y = 0; y < height; ++y) {
+    rows->GetRow(y, row->data());
+    png_write_row(png, row->data());
   }
-  png_write_image(png, rows->data());
   png_write_end(png, nullptr);
   return true;
 }
 
 }  // namespace
 
-bool IsPng(const uint8_t* data, size_t size) { return size >= 8 && png_sig_cmp(data, 0, 8) == 0; }
-
-namespace {
-bool Decode(PngContext& context, Image* out, std::string* error) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, OnError, OnWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    *error = "out of memory";
-    return false;
-  }
-  std::vector<png_bytep> rows;
-  const bool ok = ReadPng(png, info, &context, out, &rows, error);
-  png_destroy_read_struct(&png, &info, nullptr);
-  if (!ok) *out = Image{};
-  return ok;
-}
-}  // namespace
-
-bool DecodePng(const uint8_t* data, size_t size, Image* out, std::string* error) {
-  if (!IsPng(data, size)) {
-    *error = "not a PNG file";
-    return false;
-  }
-  PngContext context;
-  context.data = data;
-  context.size = size;
-  return Decode(context, out, error);
+std::unique_ptr<PictureDecoder> MakePngDecoder(ByteSource* source) {
+  return std::make_unique<PngDecoder>(source);
 }
 
-bool DecodePngFile(std::FILE* file, Image* out, std::string* error) {
-  PngContext context;
-  context.file = file;
-  return Decode(context, out, error);
-}
-
-bool EncodePng(const Image& image, std::vector<uint8_t>* out, std::string* error) {
-  if (!CheckImageSize(image.width, image.height, error)) return false;
-  PngContext context;
-  out->clear();
-  context.sink = out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, OnError, OnWarning);
+bool EncodePngRows(uint32_t width, uint32_t height, RowSource* rows, ByteSink* out,
+                   std::string* error) {
+  std::vector<uint8_t> row(size_t{width} * 3);
+  Messages messages;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &messages, OnError, OnWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
     *error = "out of memory";
     return false;
   }
-  std::vector<png_bytep> rows;
-  const bool ok = WritePng(png, info, &context, image, &rows, error);
+  WriteContext context{out};
+  const bool ok = WritePng(png, info, width, height, rows, &context, &messages, &row, error);
   png_destroy_write_struct(&png, &info);
-  if (!ok) out->clear();
   return ok;
 }
 

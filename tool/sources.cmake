@@ -10,6 +10,7 @@ set(ZU_TOOL_SOURCES
   tool/driver_run.cpp
   tool/file_io.cpp
   tool/image.cpp
+  tool/image_codec.cpp
   tool/jpeg_io.cpp
   tool/mpo.cpp
   tool/picture_kind.cpp

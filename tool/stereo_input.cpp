@@ -1,40 +1,30 @@
 #include "tool/stereo_input.h"
 
-#include "tool/codec.h"
-#include "tool/file_io.h"
 #include "tool/mpo.h"
-#include "tool/stereo_split.h"
 
 namespace zu::tool {
 
 namespace {
-
 bool Fail(const std::string& file, const std::string& problem, std::string* error) {
-  *error = file + ": " + problem;
+  *error = DisplayName(file, false) + ": " + problem;
   return false;
 }
+}  // namespace
 
-// Decoded in a stream, so that only the picture's own bytes are read; where the file cannot be
-// had from its start again (a pipe on Windows), it is read whole first.
-bool LoadPicture(const std::string& file, Image* image, std::string* error) {
-  InputFile input;
+bool StereoInput::OpenPicture(size_t index, const std::string& file, std::string* error) {
+  InputFile& input = files_[index];
   std::string problem;
   if (!input.Open(file, &problem)) return Fail(file, problem, error);
   const PictureKind kind = KindOfPicture(input.head(), input.headSize());
   if (kind == PictureKind::kUnknown) return Fail(file, "not a PNG or JPEG picture", error);
-  bool ok = false;
-  if (std::FILE* stream = input.StreamFromStart()) {
-    ok = DecodeImageFile(stream, kind, image, &problem);
-  } else {
-    std::vector<uint8_t> bytes;
-    ok =
-        input.ReadAll(&bytes, &problem) && DecodeImage(bytes.data(), bytes.size(), image, &problem);
-  }
-  return ok || Fail(file, problem, error);
+  Picture& picture = pictures_[index];
+  picture.name = DisplayName(file, false);
+  picture.decoder = MakeDecoder(kind, &input);
+  return picture.decoder->ReadHeader(&problem) || Fail(file, problem, error);
 }
 
-bool LoadMpo(const std::string& file, LoadedPair* out, std::string* error) {
-  InputFile input;
+bool StereoInput::OpenMpo(const std::string& file, std::string* error) {
+  InputFile& input = files_[0];
   std::string problem;
   if (!input.Open(file, &problem)) return Fail(file, problem, error);
   if (KindOfPicture(input.head(), input.headSize()) != PictureKind::kJpeg) {
@@ -43,46 +33,91 @@ bool LoadMpo(const std::string& file, LoadedPair* out, std::string* error) {
                 "to split this one",
                 error);
   }
-  std::vector<uint8_t> bytes;
-  if (!input.ReadAll(&bytes, &problem)) return Fail(file, problem, error);
+  if (!input.ReadAll(&mpoBytes_, &problem)) return Fail(file, problem, error);
   MpoPair pair;
-  if (!SplitMpo(bytes.data(), bytes.size(), &pair, &problem)) return Fail(file, problem, error);
-  if (!DecodeImage(bytes.data() + pair.firstOffset, pair.firstSize, &out->left, &problem)) {
-    return Fail(file, "left picture: " + problem, error);
+  if (!SplitMpo(mpoBytes_.data(), mpoBytes_.size(), &pair, &problem)) {
+    return Fail(file, problem, error);
   }
-  if (!DecodeImage(bytes.data() + pair.secondOffset, pair.secondSize, &out->right, &problem)) {
-    return Fail(file, "right picture: " + problem, error);
+  const size_t offsets[2] = {pair.firstOffset, pair.secondOffset};
+  const size_t sizes[2] = {pair.firstSize, pair.secondSize};
+  const char* names[2] = {"left picture", "right picture"};
+  for (size_t i = 0; i < 2; ++i) {
+    mpoPictures_[i] = std::make_unique<MemoryByteSource>(mpoBytes_.data() + offsets[i], sizes[i]);
+    pictures_[i].name = DisplayName(file, false) + ": " + names[i];
+    pictures_[i].decoder = MakeDecoder(PictureKind::kJpeg, mpoPictures_[i].get());
+    if (!pictures_[i].decoder->ReadHeader(&problem)) {
+      return Fail(file, std::string(names[i]) + ": " + problem, error);
+    }
   }
   if (!pair.fromIndex) {
-    out->notes.push_back(file +
-                         ": no MP index; took the first JPEG picture that follows the first "
-                         "one's end as the right view");
+    notes_.push_back(DisplayName(file, false) +
+                     ": no MP index; took the first JPEG picture that follows the first "
+                     "one's end as the right view");
   }
   return true;
 }
 
-}  // namespace
-
-bool LoadStereoPair(PairSource source, const std::vector<std::string>& files, LoadedPair* out,
-                    std::string* error) {
+bool StereoInput::Open(PairSource source, const std::vector<std::string>& files,
+                       std::string* error) {
+  source_ = source;
+  if (files.size() == 2 && files[0] == "-" && files[1] == "-") {
+    *error = "standard input can give only one of the pictures";
+    return false;
+  }
   switch (source) {
     case PairSource::kTwoFiles:
-      return LoadPicture(files.at(0), &out->left, error) &&
-             LoadPicture(files.at(1), &out->right, error);
+      pictureCount_ = 2;
+      if (!OpenPicture(0, files.at(0), error) || !OpenPicture(1, files.at(1), error)) {
+        return false;
+      }
+      views_[0] = {pictures_[0].decoder->width(), pictures_[0].decoder->height()};
+      views_[1] = {pictures_[1].decoder->width(), pictures_[1].decoder->height()};
+      return true;
     case PairSource::kSideBySide:
     case PairSource::kOverUnder: {
-      Image both;
+      pictureCount_ = 1;
+      if (!OpenPicture(0, files.at(0), error)) return false;
       std::string problem;
-      if (!LoadPicture(files.at(0), &both, error)) return false;
-      const bool split = source == PairSource::kSideBySide
-                             ? SplitSideBySide(both, &out->left, &out->right, &problem)
-                             : SplitOverUnder(both, &out->left, &out->right, &problem);
-      return split || Fail(files.at(0), problem, error);
+      const Split split =
+          source == PairSource::kSideBySide ? Split::kSideBySide : Split::kOverUnder;
+      if (!SplitViewSize(split, pictures_[0].decoder->width(), pictures_[0].decoder->height(),
+                         &views_[0], &problem)) {
+        return Fail(files.at(0), problem, error);
+      }
+      views_[1] = views_[0];
+      return true;
     }
     case PairSource::kMpo:
-      return LoadMpo(files.at(0), out, error);
+      pictureCount_ = 2;
+      if (!OpenMpo(files.at(0), error)) return false;
+      views_[0] = {pictures_[0].decoder->width(), pictures_[0].decoder->height()};
+      views_[1] = {pictures_[1].decoder->width(), pictures_[1].decoder->height()};
+      return true;
   }
   return false;
+}
+
+bool StereoInput::Decode(platform::MemorySurface* first, platform::MemorySurface* second,
+                         std::string* error) {
+  std::string problem;
+  if (pictureCount_ == 1) {
+    PictureDecoder& decoder = *pictures_[0].decoder;
+    SplitRows rows(source_ == PairSource::kSideBySide ? Split::kSideBySide : Split::kOverUnder,
+                   decoder.width(), decoder.height(), first, second);
+    if (decoder.ReadRows(&rows, &problem)) return true;
+    *error = pictures_[0].name + ": " + problem;
+    return false;
+  }
+  platform::MemorySurface* surfaces[2] = {first, second};
+  for (size_t i = 0; i < 2; ++i) {
+    PictureDecoder& decoder = *pictures_[i].decoder;
+    SplitRows rows(Split::kNone, decoder.width(), decoder.height(), surfaces[i], nullptr);
+    if (!decoder.ReadRows(&rows, &problem)) {
+      *error = pictures_[i].name + ": " + problem;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace zu::tool

@@ -58,47 +58,49 @@ uint32_t SurfaceBits(const platform::MemorySurface& surface) {
   return f.rgbBitCount == 16 && f.greenMask == 0x3E0 ? 15 : f.rgbBitCount;
 }
 
-void WriteToSurface(const Image& image, platform::MemorySurface* surface) {
-  const uint32_t bits = SurfaceBits(*surface);
-  for (uint32_t y = 0; y < image.height; ++y) {
-    uint8_t* out = surface->row(y);
-    for (uint32_t x = 0; x < image.width; ++x) {
-      const uint8_t* rgb = image.pixel(x, y);
-      if (bits == 15 || bits == 16) {
-        const uint16_t word = PackWord(rgb, bits == 15 ? kLayout15 : kLayout16);
-        out[0] = static_cast<uint8_t>(word);
-        out[1] = static_cast<uint8_t>(word >> 8);
-        out += 2;
-      } else {
-        out[0] = rgb[2];
-        out[1] = rgb[1];
-        out[2] = rgb[0];
-        if (bits == 32) out[3] = 0;
-        out += bits / 8;
-      }
+void PackRow(const uint8_t* rgb, uint32_t width, uint32_t bits, uint8_t* out) {
+  for (uint32_t x = 0; x < width; ++x, rgb += 3) {
+    if (bits == 15 || bits == 16) {
+      const uint16_t word = PackWord(rgb, bits == 15 ? kLayout15 : kLayout16);
+      out[0] = static_cast<uint8_t>(word);
+      out[1] = static_cast<uint8_t>(word >> 8);
+      out += 2;
+    } else {
+      out[0] = rgb[2];
+      out[1] = rgb[1];
+      out[2] = rgb[0];
+      if (bits == 32) out[3] = 0;
+      out += bits / 8;
     }
   }
 }
 
-Image ReadFromSurface(platform::MemorySurface* surface, uint32_t width, uint32_t height) {
-  const uint32_t bits = SurfaceBits(*surface);
-  Image image = MakeImage(width, height);
-  for (uint32_t y = 0; y < height; ++y) {
-    const uint8_t* in = surface->row(y);
-    for (uint32_t x = 0; x < width; ++x) {
-      uint8_t* rgb = image.pixel(x, y);
-      if (bits == 15 || bits == 16) {
-        UnpackWord(static_cast<uint16_t>(in[0] | in[1] << 8), bits == 15 ? kLayout15 : kLayout16,
-                   rgb);
-        in += 2;
-      } else {
-        rgb[0] = in[2];
-        rgb[1] = in[1];
-        rgb[2] = in[0];
-        in += bits / 8;
-      }
+void UnpackRow(const uint8_t* in, uint32_t width, uint32_t bits, uint8_t* rgb) {
+  for (uint32_t x = 0; x < width; ++x, rgb += 3) {
+    if (bits == 15 || bits == 16) {
+      UnpackWord(static_cast<uint16_t>(in[0] | in[1] << 8), bits == 15 ? kLayout15 : kLayout16,
+                 rgb);
+      in += 2;
+    } else {
+      rgb[0] = in[2];
+      rgb[1] = in[1];
+      rgb[2] = in[0];
+      in += bits / 8;
     }
   }
+}
+
+void WriteToSurface(const Image& image, platform::MemorySurface* surface) {
+  const uint32_t bits = SurfaceBits(*surface);
+  for (uint32_t y = 0; y < image.height; ++y) {
+    PackRow(image.pixel(0, y), image.width, bits, surface->row(y));
+  }
+}
+
+Image ReadFromSurface(platform::MemorySurface* surface, uint32_t width, uint32_t height) {
+  Image image = MakeImage(width, height);
+  SurfaceRows rows(surface, width);
+  for (uint32_t y = 0; y < height; ++y) rows.GetRow(y, image.pixel(0, y));
   return image;
 }
 

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "tool/commands.h"
 #ifdef _WIN32
@@ -71,7 +72,8 @@ int Fail(const std::string& problem, int status) {
 
 void Warn(const std::string& note) { std::fprintf(stderr, "zuvodize: %s\n", note.c_str()); }
 
-int RunZuvodize(const std::vector<std::string>& args) {
+namespace {
+int RunCommand(const std::vector<std::string>& args) {
   if (args.empty()) return UsageError("no command given", kUsage);
   const std::string& command = args[0];
   const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -87,6 +89,17 @@ int RunZuvodize(const std::vector<std::string>& args) {
   if (command == "settings") return RunSettings(rest);
 #endif
   return UsageError("unknown command '" + command + "'", kUsage);
+}
+}  // namespace
+
+// Memory that runs out where no command looks for it ends the run in the same way as any other
+// refusal: one line, exit 2, never the C++ runtime's own message.
+int RunZuvodize(const std::vector<std::string>& args) {
+  try {
+    return RunCommand(args);
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory", kExitBadInput);
+  }
 }
 
 }  // namespace zu::tool

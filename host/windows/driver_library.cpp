@@ -1,5 +1,7 @@
 #include "host/windows/driver_library.h"
 
+#include "host/windows/windows_error.h"
+
 namespace zu::host {
 
 DriverLibrary::~DriverLibrary() { Unload(); }
@@ -11,7 +13,7 @@ bool DriverLibrary::Load(const std::string& path, std::string* error) {
   const DWORD lastError = GetLastError();
   SetErrorMode(oldMode);
   if (module_ == nullptr) {
-    *error = "cannot load " + path + " (Windows error " + std::to_string(lastError) + ")";
+    *error = "cannot load " + path + ": " + WindowsErrorText(lastError);
     return false;
   }
   for (uint32_t i = 0; i < kHookCount; ++i) hooks_[i] = GetProcAddress(module_, kExportNames[i]);

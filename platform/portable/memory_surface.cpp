@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include "platform/surface.h"
 
@@ -22,8 +23,11 @@ MemorySurface::MemorySurface(uint32_t width, uint32_t height, MemorySurfaceForma
   if (pitch_ == 0) pitch_ = static_cast<int32_t>(rowBytes);
   const size_t absPitch = static_cast<size_t>(std::llabs(pitch_));
   memorySize_ = height == 0 ? 0 : (height - 1) * absPitch + rowBytes;
-  storage_.assign(margin + 2 * kAlignment + memorySize_ + margin, 0);
-  const uintptr_t start = reinterpret_cast<uintptr_t>(storage_.data()) + margin;
+  storageSize_ = margin + 2 * kAlignment + memorySize_ + margin;
+  // calloc's zero pages are not touched here, so a surface costs memory as its rows are written.
+  storage_.reset(static_cast<uint8_t*>(std::calloc(storageSize_, 1)));
+  if (storage_ == nullptr) throw std::bad_alloc();
+  const uintptr_t start = reinterpret_cast<uintptr_t>(storage_.get()) + margin;
   const uintptr_t aligned = (start + kAlignment - 1) & ~(uintptr_t{kAlignment} - 1);
   lowest_ = reinterpret_cast<uint8_t*>(aligned + (baseOffset % kAlignment));
   topLeft_ = pitch_ < 0 && height > 0 ? lowest_ + (height - 1) * absPitch : lowest_;

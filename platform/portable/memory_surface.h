@@ -2,10 +2,12 @@
 // In-memory stand-in for a DirectDraw surface: any size, pitch (padded, odd, negative for
 // bottom-up rows) and base alignment. Like a DirectDraw surface, it is reached through its
 // virtual methods, so that a test build can stand a surface with guard bands, faults and a call
-// log in (tests/support/).
+// log in (tests/support/). The pixel memory starts zero and, for a large surface, costs memory
+// only as it is written.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 namespace zu::platform {
 
@@ -32,7 +34,8 @@ constexpr MemorySurfaceFormat FormatForCode(uint32_t code) {
 class MemorySurface {
  public:
   // pitch 0 means width * bytes per pixel. The lowest byte of the surface's memory lies at an
-  // address that is baseOffset (0 to 63) past a multiple of 64.
+  // address that is baseOffset (0 to 63) past a multiple of 64. Throws std::bad_alloc when the
+  // memory is not available.
   MemorySurface(uint32_t width, uint32_t height, MemorySurfaceFormat format, int32_t pitch = 0,
                 uint32_t baseOffset = 0);
 
@@ -69,16 +72,20 @@ class MemorySurface {
   MemorySurface(uint32_t width, uint32_t height, MemorySurfaceFormat format, int32_t pitch,
                 uint32_t baseOffset, size_t margin);
   // The whole block, margins included.
-  uint8_t* block() { return storage_.data(); }
-  const uint8_t* block() const { return storage_.data(); }
-  size_t blockSize() const { return storage_.size(); }
+  uint8_t* block() { return storage_.get(); }
+  const uint8_t* block() const { return storage_.get(); }
+  size_t blockSize() const { return storageSize_; }
 
  private:
   uint32_t width_;
   uint32_t height_;
   MemorySurfaceFormat format_;
   int32_t pitch_;
-  std::vector<uint8_t> storage_;
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t, Free> storage_;
+  size_t storageSize_ = 0;
   uint8_t* lowest_ = nullptr;
   uint8_t* topLeft_ = nullptr;
   size_t memorySize_ = 0;

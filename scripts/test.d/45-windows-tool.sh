@@ -22,6 +22,10 @@ system='^(KERNEL32|ADVAPI32|USER32|GDI32|DDRAW|VERSION|msvcrt)\.dll$'
 while read -r dll; do
   grep -qiE "$system" <<<"$dll" || fail "zuvodize.exe imports $dll, which is not a system DLL"
 done <<<"$imports"
+headers=$(i686-w64-mingw32-objdump -p "$exe")
+grep -q "large address aware" <<<"$headers" ||
+  fail "zuvodize.exe is not large-address-aware (2 GB of address space instead of 4)"
+echo "large address aware"
 
 echo "--- nothing for tests in what ships"
 # Each text is in a test build (so the search would find it) and in no program or library that
@@ -138,7 +142,7 @@ expect 0 "compose with accented names"
 "$linux" compose "gauche-é.png" "droite-ü.jpg" -o linux.png 2>/dev/null >/dev/null
 cmp -s "résultat-ß.png" linux.png || fail "compose with accented names: not the Linux tool's PNG"
 echo "same PNG: compose gauche-é.png droite-ü.jpg -o résultat-ß.png"
-# Windows can seek in a pipe and lose what was read of it: the exe reads a pipe whole instead.
+# Windows can seek in a pipe and lose what was read of it: the exe never seeks an input.
 for name in rgb-444.jpg rgba-16.png; do
   rm -f fifo && mkfifo fifo
   cat "$ZU_ROOT/tests/tool/pictures/$name" >fifo &
@@ -149,13 +153,47 @@ for name in rgb-444.jpg rgba-16.png; do
   cmp -s windows.png linux.png || fail "compose from a pipe of $name: not the Linux tool's PNG"
   echo "same PNG: compose from a pipe of $name"
 done
+echo "--- - for standard input and output; a pipe refused after 1 GiB"
+status=0
+wine "$exe" compose - pair/right.png -o windows.png <pair/left.png >out 2>err || status=$?
+expect 0 "compose - (standard input)"
+"$linux" compose pair/left.png pair/right.png -o linux.png 2>/dev/null >/dev/null
+cmp -s windows.png linux.png || fail "compose from standard input: not the Linux tool's PNG"
+status=0
+wine "$exe" compose pair/left.png pair/right.png -o - --output-type png >stdout.png 2>err || status=$?
+expect 0 "compose -o - (standard output)"
+cmp -s stdout.png linux.png || fail "compose to standard output: not the Linux tool's PNG"
+status=0
+(printf '\xff\xd8\xff'; head -c 1100M /dev/zero) | wine "$exe" compose - pair/right.png -o x.png \
+  >out 2>err || status=$?
+sed -i 's/\r$//' err
+expect 2 "compose of an endless pipe"
+[ "$(cat err)" = "zuvodize: standard input: file too large (more than 1 GiB read; the limit is 1 GiB)" ] ||
+  { cat err >&2; fail "an endless pipe: not refused at 1 GiB"; }
+echo "standard input and output as files; a pipe refused after 1 GiB"
+
+echo "--- --slot: one parser and one wording in every command"
+for command in "compose pair/left.png pair/right.png -o x.png" check "show --pattern" settings \
+  "settings --type 1"; do
+  for slot in 4 -1 one 4294967296 3.0 ""; do
+    # shellcheck disable=SC2086
+    run $command --slot "$slot"
+    expect 2 "$command --slot '$slot'"
+    # settings adds "; nothing was changed" when the command would have changed values.
+    [[ "$(head -n 1 err)" == "zuvodize: --slot must be 0, 1, 2 or 3, not '$slot'"* ]] ||
+      { cat err >&2; fail "$command --slot '$slot': not the one wording"; }
+    [ ! -s out ] || fail "$command --slot '$slot' wrote to stdout"
+  done
+done
+[ ! -e x.png ] || fail "a refused --slot wrote x.png"
+echo "every command refuses 4, -1, one, 4294967296, 3.0 and '' alike"
 
 echo "--- refusals: one line, exit 2, nothing read whole"
 truncate -s 2G huge.png
 printf '\x89PNG\r\n\x1a\n' | dd of=huge.png conv=notrunc status=none
 refusals=(
   "compose pair/left.png pair/right.png -o out.gif|the output's name must end in .png"
-  "compose pair/left.png pair/right.png -o x.png --slot -1|--slot must be 0 to 3"
+  "compose pair/left.png pair/right.png -o x.png --slot -1|--slot must be 0, 1, 2 or 3, not '-1'"
   "compose pair/left.png|no output file given"
   "frobnicate|unknown command 'frobnicate'"
   "check --bogus|see 'zuvodize check --help'"

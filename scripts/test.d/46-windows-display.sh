@@ -60,11 +60,26 @@ sed -n '/^memory/,/^\r\?$/p' "$scratch/slot.txt"
 expect "$scratch/slot.txt" "check: every case the display offers is right"
 # An AnaglyphType without a composition: every frame answers 1 and leaves the pixels alone.
 wine reg add 'HKLM\SOFTWARE\ZRV\MORVANE\PELIX\3' /v AnaglyphType /t REG_DWORD /d 3 /f >/dev/null
-wine zuvodize.exe check --slot 3 >"$scratch/slot3.txt" || { cat "$scratch/slot3.txt"; fail "check --slot 3"; }
-[ "$(grep -cE "bits +ok \(1\)" "$scratch/slot3.txt")" -eq 10 ] || { cat "$scratch/slot3.txt"; fail "slot 3"; }
+# The table shows that the DLL answers as it must; the verdict, that the slot composes nothing.
 status=0
-wine zuvodize.exe check --dll missing.dll 2>"$scratch/err.txt" || status=$?
-[ "$status" -eq 2 ] || fail "check of a missing DLL exited $status, not 2"
+wine zuvodize.exe check --slot 3 >"$scratch/slot3.txt" || status=$?
+[ "$status" -eq 1 ] || { cat "$scratch/slot3.txt"; fail "check --slot 3 exited $status, not 1"; }
+[ "$(grep -cE "bits +ok \(1\)" "$scratch/slot3.txt")" -eq 10 ] || { cat "$scratch/slot3.txt"; fail "slot 3"; }
+[ "$(tail -n 1 "$scratch/slot3.txt" | tr -d '\r')" = \
+  "check: the driver answers as it must, but slot 3 composes nothing: its installed AnaglyphType is 3 (0, 1 or 2 compose); every frame of the slot fails with status 1" ] ||
+  { cat "$scratch/slot3.txt"; fail "check --slot 3: the last line does not say that the slot composes nothing"; }
+# Windows errors in words, then the number.
+echo 'not a DLL' >not-a-dll.dll
+for dll in "missing.dll|Windows error 126" "not-a-dll.dll|Windows error 193"; do
+  status=0
+  wine zuvodize.exe check --dll "${dll%%|*}" 2>"$scratch/err.txt" || status=$?
+  [ "$status" -eq 2 ] || fail "check of ${dll%%|*} exited $status, not 2"
+  sed -i 's/\r$//' "$scratch/err.txt"
+  cat "$scratch/err.txt"
+  grep -qE "^zuvodize: cannot load ${dll%%|*}: [A-Za-z][^(]+ \(${dll#*|}\)$" "$scratch/err.txt" ||
+    fail "check of ${dll%%|*}: the system's message and the number are not both given"
+done
+rm not-a-dll.dll
 status=0
 wine zuvodize.exe check --dll 'C:\windows\system32\version.dll' >"$scratch/bad.txt" 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "check of a DLL without the hooks exited $status, not 1"
@@ -94,6 +109,19 @@ wine zuvodize_testing.exe show --pattern --frames 300 --count-blocks >"$scratch/
 cat "$scratch/window.txt"
 expect "$scratch/window.txt" "show: 300 frames shown of 300"
 expect "$scratch/window.txt" "frames the driver refused: 0"
+
+echo "--- zuvodize show --pattern --frames 0: until Esc or the window's closing, windowed and full screen"
+# The test build posts the key or WM_CLOSE to the window just before frame 40's driver call.
+for end in press-escape-at close-at; do
+  wine zuvodize_testing.exe show --pattern --frames 0 --$end 40 >"$scratch/end.txt" ||
+    { cat "$scratch/end.txt"; fail "show --frames 0 --$end 40"; }
+  expect "$scratch/end.txt" "show: until Esc is pressed or the window is closed"
+  expect "$scratch/end.txt" "show: 41 frames shown of 41"
+  wine explorer /desktop=zuvodize,1024x768 zuvodize_testing.exe show --pattern --fullscreen \
+    --frames 0 --$end 40 >"$scratch/end.txt" 2>&1 || true
+  expect "$scratch/end.txt" "show: 41 frames shown of 41"
+  echo "$end: ended after frame 40, windowed and full screen"
+done
 
 echo "--- zuvodize show --pattern --fullscreen in a virtual desktop, 300 frames, 32 to 16 bits at 150"
 # explorer does not pass the program's exit status on: its report is checked instead.

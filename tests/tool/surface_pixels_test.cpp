@@ -71,6 +71,22 @@ TEST(SurfacePixels, RoundTripKeepsFullScaleAndEveryLevel) {
   }
 }
 
+// An interlaced picture is read back from its surface and packed again on every pass, so
+// unpacking then packing must give every surface word back unchanged.
+TEST(SurfacePixels, UnpackingThenPackingGivesEveryWordBack) {
+  for (const uint32_t bits : {15u, 16u}) {
+    const uint32_t words = bits == 15 ? 0x8000 : 0x10000;  // bit 15 of 5-5-5 is always 0
+    std::vector<uint8_t> in(size_t{words} * 2), rgb(size_t{words} * 3), out(in.size());
+    for (uint32_t w = 0; w < words; ++w) {
+      in[2 * w] = static_cast<uint8_t>(w);
+      in[2 * w + 1] = static_cast<uint8_t>(w >> 8);
+    }
+    UnpackRow(in.data(), words, bits, rgb.data());
+    PackRow(rgb.data(), words, bits, out.data());
+    EXPECT_EQ(out, in) << bits << " bits";
+  }
+}
+
 TEST(SurfacePixels, OnlyTheFourFormatsAreOffered) {
   platform::MemorySurfaceFormat format{};
   for (const uint32_t bits : {0u, 8u, 12u, 17u, 31u, 64u}) {

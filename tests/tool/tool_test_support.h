@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tool/codec.h"
 #include "tool/image.h"
-#include "tool/jpeg_io.h"
-#include "tool/png_io.h"
 
 namespace zu::tool {
 

@@ -1,14 +1,12 @@
 // The built zuvodize binary end to end: demo, compose in every format and input form, the
 // settings file against the flags, and the refusals with their exit statuses.
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "tests/tool/tool_test_support.h"
+#include "tests/tool/zuvodize_run.h"
 #include "tool/codec.h"
 
 namespace zu::tool {
@@ -20,68 +18,11 @@ using testing::MakeMpo;
 using testing::MpoOptions;
 using testing::Pattern;
 using testing::Png;
+using testing::Quote;
+using testing::Result;
 using testing::ScratchFolder;
-
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Quote(const std::string& arg) {
-  std::string quoted = "'";
-  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-class ZuvodizeTest : public ::testing::Test {
- protected:
-  // Runs the binary in the scratch folder.
-  Result Run(const std::vector<std::string>& args) {
-    std::string command = "cd " + Quote(dir.path().string()) + " && " + Quote(ZUVODIZE_BINARY);
-    for (const std::string& a : args) command += " " + Quote(a);
-    const std::string out = dir.File(".stdout"), err = dir.File(".stderr");
-    command += " >" + Quote(out) + " 2>" + Quote(err) + " </dev/null";
-    Result r;
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(out);
-    r.err = Slurp(err);
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    return r;
-  }
-
-  Image ReadPicture(const std::string& path) {
-    const std::string bytes = Slurp(path);
-    Image image;
-    std::string error;
-    EXPECT_TRUE(
-        DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &image, &error))
-        << path << ": " << error;
-    return image;
-  }
-
-  // Composes and returns the picture written; the run must succeed.
-  Image Compose(std::vector<std::string> args) {
-    const std::string out = dir.File("composed.png");
-    args.insert(args.begin(), "compose");
-    args.insert(args.end(), {"-o", out});
-    const Result r = Run(args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    Image image = ReadPicture(out);
-    std::remove(out.c_str());
-    return image;
-  }
-
-  ScratchFolder dir;
-};
+using testing::Slurp;
+using testing::ZuvodizeTest;
 
 Rgb At(const Image& image, uint32_t x, uint32_t y) {
   const uint8_t* p = image.pixel(x, y);
@@ -126,6 +67,12 @@ TEST_F(ZuvodizeTest, UsageErrorsExitTwoWithOneLineAndAHintAndWriteNothing) {
       {"compose", a, "--sbs", "--ou", "-o", "out.png"},
       {"compose", a, a, "--sbs", "-o", "out.png"},
       {"compose", a, a, "-o", "out.png", "--settings", reg, "--type", "1"},
+      {"compose", a, a, "-o", "out.jpg", "--quality", "0"},
+      {"compose", a, a, "-o", "out.jpg", "--quality", "101"},
+      {"compose", a, a, "-o", "out.png", "--quality", "50"},
+      {"compose", a, a, "-o", "-"},
+      {"compose", a, a, "-o", "-", "--output-type", "gif"},
+      {"compose", a, a, "-o", "out.png", "--output-type", "jpeg"},
   };
   for (const auto& args : cases) {
     std::string shown;
@@ -141,10 +88,29 @@ TEST_F(ZuvodizeTest, UsageErrorsExitTwoWithOneLineAndAHintAndWriteNothing) {
     EXPECT_EQ(r.out, "") << shown;
   }
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.png"});
-  EXPECT_NE(Run({"compose", a, a, "-o", "x.png", "--slot", "-1"}).err.find("must be 0 to 3"),
+  EXPECT_NE(Run({"compose", a, a, "-o", "x.png", "--slot", "-1"}).err.find("must be 0, 1, 2 or 3"),
             std::string::npos);
   EXPECT_NE(Run({"compose", a, a, "-o", "out.gif"}).err.find("must end in .png, .jpg or .jpeg"),
             std::string::npos);
+}
+
+// One parser reads --slot for every command: 0 to 3, anything else refused in the same words.
+TEST_F(ZuvodizeTest, SlotIsZeroToThreeAndEverythingElseIsRefusedAlike) {
+  const std::string a = dir.Write("a.png", Png(MakeImage(2, 2)));
+  for (const std::string slot : {"0", "3", "03"}) {
+    const Result r = Run({"compose", a, a, "-o", "out.png", "--slot", slot});
+    EXPECT_EQ(r.status, 0) << slot << ": " << r.err;
+  }
+  for (const std::string slot :
+       {"4", "-1", "", "one", "3.0", "+1", "4294967295", "4294967296", "99999999999"}) {
+    for (const bool joined : {false, true}) {
+      const Result r = joined ? Run({"compose", a, a, "-o", "out.png", "--slot=" + slot})
+                              : Run({"compose", a, a, "-o", "out.png", "--slot", slot});
+      EXPECT_EQ(r.status, 2) << slot;
+      EXPECT_EQ(r.err, "zuvodize: --slot must be 0, 1, 2 or 3, not '" + slot +
+                           "'\nsee 'zuvodize compose --help'\n");
+    }
+  }
 }
 
 TEST_F(ZuvodizeTest, ChannelMaskPixelsAreExactInEveryFormat) {
@@ -489,7 +455,7 @@ TEST_F(ZuvodizeTest, DriverRefusalsExitOneWithTheStatusInHex) {
     const char* message;
   } cases[] = {
       {{"--settings", reg}, "ZRV_DDPreDisplay returned status 0x1 (RESULT_INVALID_REQUEST)"},
-      {{"--slot", "4"}, "ZRV_DDPostInitialize returned status 0x60001"},
+      {{"--settings", reg, "--format", "16"}, "ZRV_DDPreDisplay returned status 0x1"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"compose", l, l, "-o", "out.png"};

@@ -2,9 +2,12 @@
 // the program as shipped does not have.
 //   show --change-mode-at N   changes the display depth just before the driver's call in frame N
 //   show --count-blocks       counts the driver's own GlobalAlloc and GlobalFree calls
+//   show --press-escape-at N  posts the Esc key to the window just before frame N's driver call
+//   show --close-at N         posts WM_CLOSE, as the window's close button does, likewise
 //   settings --registry-fault deny-open | fail-change-N
 //                             a registry that refuses every open for writing, or the Nth set or
 //                             delete of a value (N from 1), with ERROR_ACCESS_DENIED
+#include <cstdint>
 #include <cstdio>
 
 #include "tests/tool_windows/driver_block_count.h"
@@ -17,8 +20,14 @@ namespace {
 
 class ShowProbe : public ShowTestHooks {
  public:
-  ShowProbe(bool changeMode, uint32_t changeModeAt, bool countBlocks)
-      : changeMode_(changeMode), changeModeAt_(changeModeAt), countBlocks_(countBlocks) {}
+  // A frame number, or kNever.
+  static constexpr uint32_t kNever = UINT32_MAX;
+
+  ShowProbe(uint32_t changeModeAt, bool countBlocks, uint32_t escapeAt, uint32_t closeAt)
+      : changeModeAt_(changeModeAt),
+        countBlocks_(countBlocks),
+        escapeAt_(escapeAt),
+        closeAt_(closeAt) {}
 
   bool Start(const DriverLibrary& driver, std::string* error) override {
     if (countBlocks_ && !CountDriverBlocks(driver.module())) {
@@ -29,7 +38,9 @@ class ShowProbe : public ShowTestHooks {
   }
 
   void BeforeDriver(uint32_t frame, Presenter& presenter) override {
-    if (!changeMode_ || frame != changeModeAt_) return;
+    if (frame == escapeAt_) PostMessageA(presenter.window(), WM_KEYDOWN, VK_ESCAPE, 0);
+    if (frame == closeAt_) PostMessageA(presenter.window(), WM_CLOSE, 0, 0);
+    if (frame != changeModeAt_) return;
     uint32_t bits = 0;
     const HRESULT changed = presenter.ChangeDepth(&bits);
     std::printf("frame %u: display mode changed to %u bits (SetDisplayMode answered %s)\n", frame,
@@ -46,9 +57,10 @@ class ShowProbe : public ShowTestHooks {
   }
 
  private:
-  bool changeMode_;
   uint32_t changeModeAt_;
   bool countBlocks_;
+  uint32_t escapeAt_;
+  uint32_t closeAt_;
 };
 
 class FaultyRegistryView : public SystemRegistryView {
@@ -82,7 +94,12 @@ class FaultyRegistryView : public SystemRegistryView {
 }  // namespace
 
 std::vector<OptionRule> TestOptionRules(const std::string& command) {
-  if (command == "show") return {{"--change-mode-at", "", true}, {"--count-blocks", "", false}};
+  if (command == "show") {
+    return {{"--change-mode-at", "", true},
+            {"--count-blocks", "", false},
+            {"--press-escape-at", "", true},
+            {"--close-at", "", true}};
+  }
   if (command == "settings") return {{"--registry-fault", "", true}};
   return {};
 }
@@ -90,16 +107,19 @@ std::vector<OptionRule> TestOptionRules(const std::string& command) {
 bool MakeShowTestHooks(const ParsedArguments& parsed, std::unique_ptr<ShowTestHooks>* hooks,
                        std::string* error) {
   hooks->reset();
-  const bool changeMode = parsed.Has("--change-mode-at");
   const bool countBlocks = parsed.Has("--count-blocks");
-  uint32_t changeModeAt = 0;
-  if (changeMode && !ParseUnsigned(parsed.values.at("--change-mode-at"), &changeModeAt)) {
-    *error = "--change-mode-at must be a frame number";
-    return false;
+  uint32_t frames[3] = {ShowProbe::kNever, ShowProbe::kNever, ShowProbe::kNever};
+  const char* const names[3] = {"--change-mode-at", "--press-escape-at", "--close-at"};
+  bool any = countBlocks;
+  for (int i = 0; i < 3; ++i) {
+    if (!parsed.Has(names[i])) continue;
+    if (!ParseUnsigned(parsed.values.at(names[i]), &frames[i]) || frames[i] == ShowProbe::kNever) {
+      *error = std::string(names[i]) + " must be a frame number";
+      return false;
+    }
+    any = true;
   }
-  if (changeMode || countBlocks) {
-    *hooks = std::make_unique<ShowProbe>(changeMode, changeModeAt, countBlocks);
-  }
+  if (any) *hooks = std::make_unique<ShowProbe>(frames[0], countBlocks, frames[1], frames[2]);
   return true;
 }
 

@@ -31,8 +31,9 @@ constexpr const char* kUsage =
     "  --dll PATH   the driver to check\n"
     "  --slot N     use the settings installed for slot N (0 to 3) instead\n"
     "\n"
-    "Exit status: 0 every case that the display offers is right, 1 the driver failed a case,\n"
-    "2 bad usage or the DLL cannot be loaded.\n";
+    "Exit status: 0 every case that the display offers is right, 1 the driver failed a case\n"
+    "or --slot names a slot whose installed settings compose nothing (AnaglyphType other than\n"
+    "0, 1 or 2), 2 bad usage or the DLL cannot be loaded.\n";
 
 constexpr uint32_t kCodes[] = {8, 15, 16, 24, 32};
 constexpr MemoryKind kKinds[] = {MemoryKind::kSystem, MemoryKind::kVideo};
@@ -117,8 +118,8 @@ int RunCheck(const std::vector<std::string>& args) {
   }
   uint32_t slot = 0;
   const bool installed = parsed.Has("--slot");
-  if (installed && (!ParseUnsigned(parsed.values["--slot"], &slot) || slot > 3)) {
-    return UsageError("--slot must be a number from 0 to 3", kUsage);
+  if (const std::string problem = ParseSlotOption(parsed, &slot); !problem.empty()) {
+    return UsageError(problem, kUsage);
   }
   const std::string path =
       parsed.Has("--dll") ? parsed.values["--dll"] : ProgramFolder() + "ZUVODIZE_ZU.dll";
@@ -189,9 +190,20 @@ int RunCheck(const std::vector<std::string>& args) {
   for (const std::string& note : notes) std::printf("%s\n", note.c_str());
   if (!installed) PrintLegend(columns);
   dd->Release();
-  std::printf("\n%s\n", allRight ? "check: every case the display offers is right"
-                                 : "check: the driver failed");
-  return allRight ? kExitOk : kExitDriverFailed;
+  // A slot whose installed settings compose nothing fails every frame with status 1, as the
+  // driver must: the table shows that the DLL is right, the verdict that the slot is of no use.
+  const uint32_t type = columns[0].composition.anaglyphType;
+  if (!allRight) {
+    std::printf("\ncheck: the driver failed\n");
+  } else if (installed && type > 2) {
+    std::printf(
+        "\ncheck: the driver answers as it must, but slot %u composes nothing: its installed "
+        "AnaglyphType is %u (0, 1 or 2 compose); every frame of the slot fails with status 1\n",
+        slot, type);
+  } else {
+    std::printf("\ncheck: every case the display offers is right\n");
+  }
+  return allRight && !(installed && type > 2) ? kExitOk : kExitDriverFailed;
 }
 
 }  // namespace zu::tool

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "host/windows/windows_error.h"
 #include "settings/setting_lookup.h"
 #include "tool/windows/registry_view.h"
 
@@ -16,7 +17,8 @@ std::string SlotKeyPath(uint32_t slot) {
 }
 
 std::string Because(const char* step, LSTATUS result) {
-  return std::string(step) + " failed (Windows error " + std::to_string(result) + ")";
+  return std::string(step) +
+         " failed: " + host::WindowsErrorText(static_cast<unsigned long>(result));
 }
 
 // The scratch key lives directly under HKCU\Software, so deleting it leaves nothing behind.

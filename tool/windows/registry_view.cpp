@@ -89,18 +89,4 @@ std::unique_ptr<RegistryView> MakeSystemRegistryView() {
 
 std::string LocalMachineName(const std::string& path) { return "HKEY_LOCAL_MACHINE\\" + path; }
 
-std::string ErrorText(LONG error) {
-  char text[256] = {};
-  const DWORD length =
-      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                     static_cast<DWORD>(error), 0, text, sizeof text, nullptr);
-  std::string message(text, length);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                              message.back() == ' ' || message.back() == '.')) {
-    message.pop_back();
-  }
-  if (message.empty()) message = "error";
-  return message + " (" + std::to_string(error) + ")";
-}
-
 }  // namespace zu::tool

@@ -63,7 +63,5 @@ SlotValues DriverReadsSlot(RegistryView& registry, uint32_t slot);
 
 // "HKEY_LOCAL_MACHINE\<path>" for messages.
 std::string LocalMachineName(const std::string& path);
-// The system's text for a Windows error code, on one line.
-std::string ErrorText(LONG error);
 
 }  // namespace zu::tool

@@ -97,10 +97,8 @@ int RunSettings(const std::vector<std::string>& args) {
 
   uint32_t slot = 0;
   const bool oneSlot = parsed.Has("--slot");
-  if (oneSlot && !ParseAtMost(parsed.values.at("--slot"), kSlotCount - 1, &slot)) {
-    return Fail("--slot must be 0, 1, 2 or 3, not '" + parsed.values.at("--slot") + "'" +
-                    (changes.empty() ? "" : "; nothing was changed"),
-                kExitBadInput);
+  if (const std::string problem = ParseSlotOption(parsed, &slot); !problem.empty()) {
+    return Fail(problem + (changes.empty() ? "" : "; nothing was changed"), kExitBadInput);
   }
   if (!changes.empty() && !oneSlot) {
     return Fail("say which slot to change with --slot 0, 1, 2 or 3; nothing was changed",

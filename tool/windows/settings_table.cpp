@@ -1,5 +1,6 @@
 #include "tool/windows/settings_table.h"
 
+#include "host/windows/windows_error.h"
 #include "settings/slot_key_path.h"
 
 namespace zu::tool {
@@ -35,7 +36,7 @@ void DescribeValue(const InstalledValue& value, std::string* registry, std::stri
     *registry = "missing";
   } else if (value.query != ERROR_SUCCESS) {
     *registry = "unreadable";
-    *note = ErrorText(value.query);
+    *note = host::WindowsErrorText(value.query);
   } else {
     *registry = TypeName(value.type);
     if (!value.driverFinds && value.size > kValueDataCapacity) {
@@ -121,7 +122,7 @@ void PrintInstalledSlot(const InstalledSlot& state, std::FILE* out) {
   if (state.open == ERROR_FILE_NOT_FOUND) {
     PrintRow(out, slot, "(no key)", "", "0 0 0", "");
   } else if (state.open != ERROR_SUCCESS) {
-    PrintRow(out, slot, "(key)", "unreadable", "0 0 0", ErrorText(state.open));
+    PrintRow(out, slot, "(key)", "unreadable", "0 0 0", host::WindowsErrorText(state.open));
   } else {
     for (uint32_t i = 0; i < kSlotValueCount; ++i) {
       std::string registry, note;

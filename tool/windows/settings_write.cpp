@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/windows/windows_error.h"
 #include "settings/slot_key_path.h"
 #include "tool/commands.h"
 
@@ -82,8 +83,9 @@ int ChangeSlotValues(RegistryView& registry, uint32_t slot,
                                    : registry.CreateForWriting(path, &key, &created);
   if (opened == ERROR_FILE_NOT_FOUND && removalsOnly) return kExitOk;  // nothing to remove
   if (opened != ERROR_SUCCESS) {
-    return Fail("cannot write " + where + ": " + ErrorText(opened) + AdministratorHint(opened),
-                kExitBadInput);
+    return Fail(
+        "cannot write " + where + ": " + host::WindowsErrorText(opened) + AdministratorHint(opened),
+        kExitBadInput);
   }
 
   std::vector<Earlier> earlier(changes.size());
@@ -93,7 +95,7 @@ int ChangeSlotValues(RegistryView& registry, uint32_t slot,
       registry.Close(key);
       if (created) DeleteKeys(registry, missing);
       return Fail("cannot read " + std::string(changes[i].name) + " in " + where + ": " +
-                      ErrorText(queried) + "; nothing was changed",
+                      host::WindowsErrorText(queried) + "; nothing was changed",
                   kExitBadInput);
     }
     earlier[i].present = queried == ERROR_SUCCESS;
@@ -107,7 +109,7 @@ int ChangeSlotValues(RegistryView& registry, uint32_t slot,
     registry.Close(key);
     if (created && restored) DeleteKeys(registry, missing);
     return Fail(std::string(changes[i].remove ? "cannot remove " : "cannot set ") +
-                    changes[i].name + " in " + where + ": " + ErrorText(result) +
+                    changes[i].name + " in " + where + ": " + host::WindowsErrorText(result) +
                     (restored ? "; nothing was changed"
                               : "; putting back the earlier values failed too: see reg query \"" +
                                     LocalMachineName(path) + "\" /reg:32") +

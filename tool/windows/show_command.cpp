@@ -24,7 +24,7 @@ constexpr const char* kUsage =
     "composes the anaglyph into the first with the slot's installed settings, and the result is\n"
     "shown, in a window (Blt to the primary surface) or full screen at 640x480 (a flip chain).\n"
     "Lost surfaces (a display mode change, another program taking the screen) are restored and\n"
-    "the loop goes on. Esc or closing the window ends it.\n"
+    "the loop goes on. Esc or closing the window ends every run, limited or not.\n"
     "\n"
     "  LEFT RIGHT     the two views, PNG or JPEG pictures\n"
     "  --pattern      a moving glasses check: LEFT in the left view only, RIGHT in the right\n"
@@ -33,8 +33,8 @@ constexpr const char* kUsage =
     "                 a faint copy of it is what leaks through the filter\n"
     "  --slot N       the slot whose installed settings the driver reads (0 to 3; default 0)\n"
     "  --fullscreen   exclusive full screen in 640x480 instead of a window\n"
-    "  --seconds S    stop after S seconds\n"
-    "  --frames N     stop after N frames\n"
+    "  --seconds S    stop after S seconds (0, the default: no limit)\n"
+    "  --frames N     stop after N frames (0, the default: no limit)\n"
     "\n"
     "At the end it prints the frames shown, the frames the driver refused with their statuses,\n"
     "and the driver's time per frame beside the 60 Hz frame budget.\n"
@@ -75,8 +75,8 @@ int RunShow(const std::vector<std::string>& args) {
   const auto number = [&](const char* name, uint32_t* value) {
     return !parsed.Has(name) || ParseUnsigned(parsed.values[name], value);
   };
-  if (!number("--slot", &options.slot) || options.slot > 3) {
-    return UsageError("--slot must be a number from 0 to 3", kUsage);
+  if (const std::string problem = ParseSlotOption(parsed, &options.slot); !problem.empty()) {
+    return UsageError(problem, kUsage);
   }
   if (!number("--seconds", &options.seconds) || !number("--frames", &options.frames)) {
     return UsageError("--seconds and --frames must be numbers", kUsage);
@@ -93,6 +93,10 @@ int RunShow(const std::vector<std::string>& args) {
   const std::string path = ProgramFolder() + "ZUVODIZE_ZU.dll";
   if (!driver.Load(path, &error)) return Fail(error, kExitBadInput);
   if (!driver.HasFrameHooks()) return Fail(path + " lacks the frame and slot hooks", 1);
+  if (options.frames == 0 && options.seconds == 0) {
+    std::printf("show: until Esc is pressed or the window is closed\n");
+    std::fflush(stdout);
+  }
   return RunShowLoop(driver, options);
 }
 

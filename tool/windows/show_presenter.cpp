@@ -1,5 +1,6 @@
 #include "tool/windows/show_presenter.h"
 
+#include "host/windows/windows_error.h"
 #include "tool/windows/host_library.h"
 
 namespace zu::tool {
@@ -79,7 +80,7 @@ bool Presenter::Open(bool fullscreen, uint32_t width, uint32_t height, uint32_t 
   hideCursor = fullscreen;
   window_ = MakeWindow(fullscreen, width, height);
   if (window_ == nullptr) {
-    *error = "the window cannot be made (Windows error " + std::to_string(GetLastError()) + ")";
+    *error = "the window cannot be made: " + host::WindowsErrorText(GetLastError());
     return false;
   }
   const DWORD level = fullscreen ? DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN : DDSCL_NORMAL;

@@ -26,6 +26,7 @@ class Presenter {
   uint32_t width() const { return width_; }
   uint32_t height() const { return height_; }
   uint32_t code() const { return code_; }  // the surfaces' format code
+  HWND window() const { return window_; }
   bool inVideoMemory() const { return videoMemory_; }
   IDirectDrawSurface7* back() const { return back_; }  // the first surface of every frame
   IDirectDrawSurface7* second() const { return second_; }
