@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "tests/tool/raw_png.h"
 #include "tests/tool/tool_test_support.h"
 
 namespace zu::tool {
@@ -38,34 +39,7 @@ TEST(PngCodec, RoundTripIsExactAtOddSizes) {
   }
 }
 
-// A PNG of another colour type or depth, written with libpng directly.
-std::vector<uint8_t> WriteRawPng(uint32_t width, uint32_t height, int depth, int colourType,
-                                 const std::vector<uint8_t>& rowBytes,
-                                 const std::vector<png_color>& palette = {}) {
-  std::vector<uint8_t> out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_set_write_fn(
-      png, &out,
-      [](png_structp p, png_bytep data, size_t n) {
-        auto* sink = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-        sink->insert(sink->end(), data, data + n);
-      },
-      nullptr);
-  png_set_IHDR(png, info, width, height, depth, colourType, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!palette.empty()) {
-    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  }
-  png_write_info(png, info);
-  const size_t stride = rowBytes.size() / height;
-  for (uint32_t y = 0; y < height; ++y) {
-    png_write_row(png, const_cast<png_bytep>(rowBytes.data() + y * stride));
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
-}
+using testing::WriteRawPng;
 
 TEST(PngCodec, OtherColourTypesBecomeRgb) {
   struct Case {

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include "tests/tool/raw_png.h"
 #include "tests/tool/tool_test_support.h"
 #include "tests/tool/zuvodize_run.h"
 
@@ -91,28 +92,8 @@ TEST_F(ZuvodizeTest, ComposingNeedsAboutTheTwoSurfaces) {
 // picture holds both views.
 TEST_F(ZuvodizeTest, InterlacedPngComposesAsItsPlainTwin) {
   const Image image = Gradient(37, 23, 2);
-  std::vector<uint8_t> interlaced;
-  {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &interlaced,
-        [](png_structp p, png_bytep data, size_t n) {
-          auto* sink = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-          sink->insert(sink->end(), data, data + n);
-        },
-        nullptr);
-    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_bytep> rows;
-    for (uint32_t y = 0; y < image.height; ++y) {
-      rows.push_back(const_cast<png_bytep>(image.pixel(0, y)));
-    }
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-  }
+  const std::vector<uint8_t> interlaced = testing::WriteRawPng(
+      image.width, image.height, 8, PNG_COLOR_TYPE_RGB, image.rgb, {}, PNG_INTERLACE_ADAM7);
   ASSERT_EQ(interlaced[28], 1) << "not interlaced";
   const std::string a = dir.Write("interlaced.png", interlaced);
   const std::string b = dir.Write("plain.png", Png(image));
