@@ -18,11 +18,19 @@ ZU_TARGET_AVX512 inline void MergeAt(uint8_t* first, const uint8_t* second, size
   io.Store(first, at, _mm512_ternarylogic_epi32(a, io.Load(second, at), secondMask, 0xF8));
 }
 
-// Words i, i+1, ... of the repeating three-word pattern m.
-ZU_TARGET_AVX512 inline __m512i Rotation(const uint32_t* m, int i) {
-  int w[16];
-  for (int k = 0; k < 16; ++k) w[k] = static_cast<int>(m[(i + k) % 3]);
-  return _mm512_loadu_si512(w);
+// The three words of m in lanes 0-2 (a masked load reads no fourth word).
+ZU_TARGET_AVX512 inline __m512i Pattern(const uint32_t* m) {
+  return _mm512_maskz_loadu_epi32(0x7, m);
+}
+
+// Words i, i+1, ... of the repeating three-word pattern: one permute of the pattern's lanes.
+// Built word by word, the six rotations cost as much as a 1920-pixel row's blocks.
+ZU_TARGET_AVX512 inline __m512i Rotation(__m512i pattern, int i) {
+  alignas(64) static constexpr int32_t kLanes[3][16] = {
+      {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0},
+      {1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1},
+      {2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2}};
+  return _mm512_permutexvar_epi32(_mm512_load_si512(kLanes[i]), pattern);
 }
 
 struct WordsBlock {
@@ -61,9 +69,9 @@ ZU_SIMD_ENTRY ZU_TARGET_AVX512 void MergeWordsRow_AVX512(uint8_t* first, const u
 ZU_SIMD_ENTRY ZU_TARGET_AVX512 void MergeGroupsRow_AVX512(uint8_t* first, const uint8_t* second,
                                                           size_t groups, const GroupMasks& masks) {
   // A vector holds 16 words: the second starts at word 16 (pattern index 1), the third at 32 (2).
-  const GroupsBlock block{Rotation(masks.first, 0), Rotation(masks.second, 0),
-                          Rotation(masks.first, 1), Rotation(masks.second, 1),
-                          Rotation(masks.first, 2), Rotation(masks.second, 2)};
+  const __m512i first3 = Pattern(masks.first), second3 = Pattern(masks.second);
+  const GroupsBlock block{Rotation(first3, 0),  Rotation(second3, 0), Rotation(first3, 1),
+                          Rotation(second3, 1), Rotation(first3, 2),  Rotation(second3, 2)};
   simd::MaskedRow<12, 16>(
       first, second, groups, block,
       [&](uint8_t* f, const uint8_t* s, size_t n) { MergeGroupsRow_AVX2(f, s, n, masks); });
