@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$ZU_ROOT"
 build=build/win32
 cmake --preset win32 >/dev/null
-ninja -C "$build" -j "$ZU_JOBS" ZUVODIZE_ZU ZUVODIZE_ZU_levels zuvodize zuvodize_testing
+ninja -C "$build" -j "$ZU_JOBS" ZUVODIZE_ZU ZUVODIZE_ZU_levels zuvodize zuvodize_testing zu_wine_tests
 
 source "$ZU_ROOT/scripts/wine-prefix.sh" win32
 # Xvfb picks a free display itself and writes its number once it accepts clients.
@@ -142,4 +142,20 @@ for run in window full; do
   grep -qE "driver blocks: ([1-9][0-9]*) GlobalAlloc, \1 GlobalFree, 0 failed, 0 stray frees, 0 held after ZRV_DDPreDeinitialize \(answered 0 RESULT_OK\)" \
     "$scratch/$run.txt" || fail "$run: the driver's blocks are not balanced"
 done
-echo "windows display: check and show passed"
+
+# The test host's random frames on video-memory surfaces, which need this display (they write and
+# delete the slot keys, so they come last): every format, geometry and setting byte for byte
+# against the frame model, at the highest level and where the streaming block is filled by
+# movntdqa (ssse3) and by plain copies (c, sse2).
+for level in "" c sse2 ssse3 avx2; do
+  dll=ZUVODIZE_ZU.dll
+  [ -z "$level" ] || dll='levels\ZUVODIZE_ZU.dll'
+  env ${level:+ZUVODIZE_CPU=$level} wine zu_wine_tests.exe --gtest_brief=1 \
+    --gtest_filter='*_video_memory' "$dll" >"$scratch/video.txt" 2>&1 ||
+    { cat "$scratch/video.txt"; fail "video-memory frames ${level:-(highest level)}"; }
+  ! grep -q "SKIPPED" "$scratch/video.txt" || { cat "$scratch/video.txt"; fail "video-memory frames skipped"; }
+  expect "$scratch/video.txt" "wine tests: 60 tests passed, 0 failed"
+  echo "video-memory random frames ${level:-(highest level)}: $(tail -n1 "$scratch/video.txt" | tr -d '\r')"
+done
+
+echo "windows display: check, show and video-memory frames passed"

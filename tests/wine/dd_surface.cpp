@@ -19,11 +19,13 @@ IDirectDraw7* OpenDirectDraw() {
   return dd;
 }
 
-DdSurface::DdSurface(IDirectDraw7* dd, uint32_t width, uint32_t height, uint32_t code)
-    : Surface(dd, zu::host::MemoryKind::kSystem, width, height, code) {
+DdSurface::DdSurface(IDirectDraw7* dd, uint32_t width, uint32_t height, uint32_t code,
+                     zu::host::MemoryKind kind)
+    : Surface(dd, kind, width, height, code) {
   if (!ok()) {
-    ADD_FAILURE() << "CreateSurface " << width << "x" << height << " at " << code
-                  << " bits answered " << zu::host::DescribeHresult(created());
+    ADD_FAILURE() << "CreateSurface " << width << "x" << height << " at " << code << " bits in "
+                  << zu::host::MemoryKindName(kind) << " answered "
+                  << zu::host::DescribeHresult(created());
     return;
   }
   EXPECT_GE(pitch(), static_cast<int32_t>(width * bytesPerPixel()))

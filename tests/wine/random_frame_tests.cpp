@@ -1,7 +1,9 @@
 // Seeded random pixels in 15, 16, 24 and 32 bits, every composition and setting, through both
 // frame hooks: whole surfaces of equal and of different sizes, rectangles at offsets and of odd
 // widths, one surface passed as both views, a rectangle reaching outside its surface and an
-// inverted one. The first surface must match the frame model byte for byte, padding included.
+// inverted one; on system-memory surfaces and on video-memory ones, whose rows the driver reads
+// through its streaming block. The first surface must match the frame model byte for byte,
+// padding included.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -112,6 +114,25 @@ const Geometry kGeometries[] = {
      false,
      true},
     {"inverted rectangle", 32, 16, 32, 16, FrameHook::kRect, {10, 3, 5, 12}, {0, 0, 32, 16}, false},
+    {"whole, rows longer than the streaming block",
+     1031,
+     5,
+     1031,
+     5,
+     FrameHook::kWhole,
+     {},
+     {},
+     false},
+    {"one surface twice, long rows, second view 1 pixel left",
+     1100,
+     3,
+     0,
+     0,
+     FrameHook::kRect,
+     {1, 0, 1100, 3},
+     {0, 0, 1099, 3},
+     false,
+     true},
     {"rectangle outside its surface",
      64,
      48,
@@ -144,18 +165,27 @@ uint32_t FirstFrame(size_t codeIndex, size_t geometryIndex) {
 
 }  // namespace
 
-class RandomFrameTest : public ::testing::TestWithParam<std::tuple<size_t, size_t>> {};
+using zu::host::MemoryKind;
+
+class RandomFrameTest : public ::testing::TestWithParam<std::tuple<size_t, size_t, MemoryKind>> {};
 
 TEST_P(RandomFrameTest, FirstSurfaceMatchesTheFrameModelInEverySetting) {
   ASSERT_TRUE(HostReady());
   TestContext& context = Context();
-  const auto [codeIndex, geometryIndex] = GetParam();
+  const auto [codeIndex, geometryIndex, kind] = GetParam();
   const uint32_t code = kCodes[codeIndex];
   const Geometry& g = kGeometries[geometryIndex];
-  DdSurface first(context.dd, g.firstWidth, g.firstHeight, code);
+  if (kind == MemoryKind::kVideo) {
+    const zu::host::Surface probe(context.dd, kind, 1, 1, code);
+    if (probe.created() == DDERR_NODIRECTDRAWHW) {
+      GTEST_SKIP() << "video-memory surfaces need a display (DirectDraw answered "
+                      "DDERR_NODIRECTDRAWHW); the display stage runs these on Xvfb";
+    }
+  }
+  DdSurface first(context.dd, g.firstWidth, g.firstHeight, code, kind);
   std::unique_ptr<DdSurface> other;
   if (g.secondWidth != 0) {
-    other = std::make_unique<DdSurface>(context.dd, g.secondWidth, g.secondHeight, code);
+    other = std::make_unique<DdSurface>(context.dd, g.secondWidth, g.secondHeight, code, kind);
   }
   DdSurface* second = other ? other.get() : &first;
   ASSERT_TRUE(first.ok() && second->ok());
@@ -170,8 +200,9 @@ TEST_P(RandomFrameTest, FirstSurfaceMatchesTheFrameModelInEverySetting) {
     context.driver.PostInitialize(slot);
     char label[160];
     std::snprintf(label, sizeof label,
-                  "%u bits, %s, slot %u, AnaglyphType %u RedLeft %u OtherGreen %u, seed %u", code,
-                  g.name, slot, s.anaglyphType, s.redLeft, s.otherGreen, seed);
+                  "%u bits, %s, %s, slot %u, AnaglyphType %u RedLeft %u OtherGreen %u, seed %u",
+                  code, g.name, zu::host::MemoryKindName(kind), slot, s.anaglyphType, s.redLeft,
+                  s.otherGreen, seed);
     FrameCase f{label, slot, &first, second, nullptr, nullptr, s, 0};
     if (g.hook == FrameHook::kRect) {
       f.firstRect = &g.firstRect;
@@ -184,10 +215,14 @@ TEST_P(RandomFrameTest, FirstSurfaceMatchesTheFrameModelInEverySetting) {
 
 INSTANTIATE_TEST_SUITE_P(EveryFormatAndGeometry, RandomFrameTest,
                          ::testing::Combine(::testing::Range(size_t{0}, std::size(kCodes)),
-                                            ::testing::Range(size_t{0}, std::size(kGeometries))),
+                                            ::testing::Range(size_t{0}, std::size(kGeometries)),
+                                            ::testing::Values(MemoryKind::kSystem,
+                                                              MemoryKind::kVideo)),
                          [](const ::testing::TestParamInfo<RandomFrameTest::ParamType>& param) {
                            return std::to_string(kCodes[std::get<0>(param.param)]) +
-                                  "bits_geometry" + std::to_string(std::get<1>(param.param));
+                                  "bits_geometry" + std::to_string(std::get<1>(param.param)) +
+                                  (std::get<2>(param.param) == MemoryKind::kVideo ? "_video_memory"
+                                                                                  : "");
                          });
 
 }  // namespace wine_tests
