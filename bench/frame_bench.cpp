@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -106,7 +107,14 @@ void PeerFrames(benchmark::State& state, CaseInfo c) {
 void Register(const std::string& name, const CaseInfo& c,
               void (*body)(benchmark::State&, CaseInfo)) {
   Cases()[name] = c;
-  benchmark::RegisterBenchmark(name.c_str(), body, c)->Unit(benchmark::kMillisecond)->UseRealTime();
+  // "min", the best repetition: on a shared machine a repetition is only ever slowed by the
+  // other tenants, so the best one is the steadiest figure of the case itself.
+  benchmark::RegisterBenchmark(name.c_str(), body, c)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+      });
 }
 
 void RegisterAll() {

@@ -1,6 +1,7 @@
 #pragma once
-// The console output of Google Benchmark, then one table: each composition's median time per
-// frame at every kernel level, against memcpy of the same frame's bytes and the FFmpeg peer.
+// The console output of Google Benchmark, then one table: each composition's time per frame (its
+// best repetition) at every kernel level, against memcpy of the same frame's bytes and the FFmpeg
+// peer.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -16,7 +17,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void Finalize() override;
 
  private:
-  std::map<std::string, double> seconds_;  // benchmark name -> median seconds per frame
+  std::map<std::string, double> seconds_;  // benchmark name -> best seconds per frame
 };
 
 }  // namespace zu::bench
