@@ -125,37 +125,27 @@ ZU_TARGET_AVX512 inline WordBlock WordBlockFor(LuminanceChannels c) {
   return {Indices(kWordSpreads.byOption[option])};
 }
 
-// 24 bits: the four bytes of a lane gathered as B, G, R, G and weighed 28, 76, 76, 76 in one
-// vpdpbusd: 4 (7 B + 38 G + 19 R), below 65,536, so the grey value is byte 1 of the lane. Green
-// takes two bytes because vpdpbusd's weights are signed bytes and 4 x 38 is over 127; byte-wide
-// grey values need no shifts and no packs.
-ZU_TARGET_AVX512 inline __m512i GreySumsTimesFour(__m512i bgrg) {
-  return _mm512_dpbusd_epi32(_mm512_setzero_si512(), bgrg,
-                             _mm512_set1_epi32(76 << 24 | 76 << 16 | 76 << 8 | 28));
-}
-
 // 24 bits, 64 pixels (192 bytes) a block. Per view: four byte permutes put 16 pixels each into
-// 32-bit lanes (from loads at bytes 0, 48, 96 and 128 of the block), vpdpbusd weighs them, two
-// two-table byte permutes take the grey bytes of pixels 0-31 into the low half and of pixels
-// 32-63 into the high half of two vectors, and a qword blend joins the halves: byte p holds pixel
-// p's grey value. Three two-table byte permutes then place them, red from one view and the other
-// colour from the other, into the block's three output vectors; a disabled channel is zeroed by
-// the permute's mask. The byte permutes bound this loop (15 a block, one a cycle on this CPU).
+// 32-bit lanes (from loads at bytes 0, 48, 96 and 128 of the block), vpdpbusd weighs them, and
+// two word packs and a byte pack gather the 64 grey values into one vector, in the packs' lane
+// order. Three two-table byte permutes then place them, red from one view and the other colour
+// from the other, into the block's three output vectors; a disabled channel is zeroed by the
+// permute's mask.
 struct ByteBlock {
   __m512i gather, gatherLast;  // pixel bytes to lanes, for the loads at 0, 48, 96 and at 128
-  __m512i pickLow, pickHigh;   // grey bytes of two lane vectors to one half
   __m512i spread[3];           // the output vectors' indices
   __mmask64 on[3];             // their bytes of enabled channels
 
   template <typename Io>
   ZU_TARGET_AVX512 __m512i Greys(const uint8_t* p, const Io& io) const {
-    const __m512i s0 = GreySumsTimesFour(_mm512_permutexvar_epi8(gather, io.Load(p, 0)));
-    const __m512i s1 = GreySumsTimesFour(_mm512_permutexvar_epi8(gather, io.Load(p, 48)));
-    const __m512i low = _mm512_permutex2var_epi8(s0, pickLow, s1);
-    const __m512i s2 = GreySumsTimesFour(_mm512_permutexvar_epi8(gather, io.Load(p, 96)));
-    const __m512i s3 = GreySumsTimesFour(_mm512_permutexvar_epi8(gatherLast, io.Load(p, 128)));
-    const __m512i high = _mm512_permutex2var_epi8(s2, pickHigh, s3);
-    return _mm512_mask_blend_epi64(0xF0, low, high);
+    const __m512i s0 = GreySums(_mm512_permutexvar_epi8(gather, io.Load(p, 0)));
+    const __m512i s1 = GreySums(_mm512_permutexvar_epi8(gather, io.Load(p, 48)));
+    const __m512i s2 = GreySums(_mm512_permutexvar_epi8(gather, io.Load(p, 96)));
+    const __m512i s3 = GreySums(_mm512_permutexvar_epi8(gatherLast, io.Load(p, 128)));
+    // Sums are below 16,384: the word packs lose nothing.
+    const __m512i w01 = _mm512_srli_epi16(_mm512_packus_epi32(s0, s1), 6);
+    const __m512i w23 = _mm512_srli_epi16(_mm512_packus_epi32(s2, s3), 6);
+    return _mm512_packus_epi16(w01, w23);
   }
   template <typename Io>
   ZU_TARGET_AVX512 void Run(uint8_t* first, const uint8_t* second, const Io& io) const {
@@ -166,34 +156,32 @@ struct ByteBlock {
   }
 };
 
-// The gathers and picks, and for red from the first view (0) or the second (1) the output
-// vectors' indices and their bytes of each channel.
+// Where the packs of ByteBlock::Greys leave pixel p (0-63): lane (p % 16) / 4, and in it
+// 4 (p / 16) + p % 4.
+constexpr int PackedPosition(int p) { return 16 * ((p % 16) / 4) + 4 * (p / 16) + p % 4; }
+
+// The gathers, and for red from the first view (0) or the second (1) the output vectors'
+// indices and their bytes of each channel.
 struct ByteTables {
-  ByteIndices gather, gatherLast, pickLow, pickHigh;
+  ByteIndices gather, gatherLast;
   ByteIndices spread[2][3];
   uint64_t channelBytes[3][3];  // [vector][0 blue, 1 green, 2 red]
-  constexpr ByteTables() : gather{}, gatherLast{}, pickLow{}, pickHigh{}, spread{}, channelBytes{} {
-    constexpr int kLaneByte[4] = {0, 1, 2, 1};  // B, G, R, G
+  constexpr ByteTables() : gather{}, gatherLast{}, spread{}, channelBytes{} {
     for (int i = 0; i < 16; ++i) {
       for (int j = 0; j < 4; ++j) {
-        const int from = 3 * i + kLaneByte[j];
+        const int from = 3 * i + (j < 3 ? j : 0);  // the fourth byte is weighed 0
         gather.at[4 * i + j] = static_cast<uint8_t>(from);
         gatherLast.at[4 * i + j] = static_cast<uint8_t>(from + 16);
       }
     }
-    // Pixel i of a half: byte 1 of lane i % 16 of the first table (i < 16) or of the second.
-    for (int i = 0; i < 32; ++i) {
-      const int at = (i < 16 ? 0 : 64) + 4 * (i % 16) + 1;
-      pickLow.at[i] = static_cast<uint8_t>(at);
-      pickHigh.at[32 + i] = static_cast<uint8_t>(at);
-    }
     for (int k = 0; k < 3; ++k) {
       for (int j = 0; j < 64; ++j) {
-        const int byte = 64 * k + j, channel = byte % 3, pixel = byte / 3;
+        const int byte = 64 * k + j, channel = byte % 3;
+        const int at = PackedPosition(byte / 3);
         for (int redSecond = 0; redSecond < 2; ++redSecond) {
           const int redTable = redSecond != 0 ? 64 : 0, otherTable = 64 - redTable;
           spread[redSecond][k].at[j] =
-              static_cast<uint8_t>(channel == 2 ? redTable + pixel : otherTable + pixel);
+              static_cast<uint8_t>(channel == 2 ? redTable + at : otherTable + at);
         }
         channelBytes[k][channel] |= uint64_t{1} << j;
       }
@@ -207,8 +195,6 @@ ZU_TARGET_AVX512 inline ByteBlock ByteBlockFor(LuminanceChannels c) {
   ByteBlock b{};
   b.gather = Indices(t.gather);
   b.gatherLast = Indices(t.gatherLast);
-  b.pickLow = Indices(t.pickLow);
-  b.pickHigh = Indices(t.pickHigh);
   for (int k = 0; k < 3; ++k) {
     b.spread[k] = Indices(t.spread[c.redFromFirst ? 0 : 1][k]);
     const uint64_t on = t.channelBytes[k][2] | (c.green ? t.channelBytes[k][1] : 0) |
