@@ -2,16 +2,13 @@
 // damaged or hostile bytes, which must come back as a refusal with a reason, never a crash.
 #include "tool/codec.h"
 
-// clang-format off
-#include <cstdio>  // jpeglib.h needs FILE and size_t first
-#include <jpeglib.h>
-// clang-format on
 #include <png.h>
 #include <zlib.h>
 
 #include <cstdlib>
 #include <random>
 
+#include "tests/tool/raw_jpeg.h"
 #include "tests/tool/raw_png.h"
 #include "tests/tool/tool_test_support.h"
 
@@ -39,6 +36,7 @@ TEST(PngCodec, RoundTripIsExactAtOddSizes) {
   }
 }
 
+using testing::WriteRawJpeg;
 using testing::WriteRawPng;
 
 TEST(PngCodec, OtherColourTypesBecomeRgb) {
@@ -85,31 +83,9 @@ TEST(JpegCodec, RoundTripIsCloseAndGreyBecomesRgb) {
 
 // A flat CMYK JPEG as Photoshop writes one: an Adobe marker, inverted values (255 is no ink).
 std::vector<uint8_t> CmykJpeg(uint32_t width, uint32_t height, const uint8_t cmyk[4]) {
-  jpeg_compress_struct encoder{};
-  jpeg_error_mgr errors{};
-  encoder.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&encoder);
-  unsigned char* buffer = nullptr;
-  unsigned long length = 0;
-  jpeg_mem_dest(&encoder, &buffer, &length);
-  encoder.image_width = width;
-  encoder.image_height = height;
-  encoder.input_components = 4;
-  encoder.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&encoder);
-  jpeg_set_quality(&encoder, 100, TRUE);
-  jpeg_start_compress(&encoder, TRUE);
-  std::vector<uint8_t> row;
-  for (uint32_t x = 0; x < width; ++x) row.insert(row.end(), cmyk, cmyk + 4);
-  while (encoder.next_scanline < height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&encoder, rows, 1);
-  }
-  jpeg_finish_compress(&encoder);
-  jpeg_destroy_compress(&encoder);
-  std::vector<uint8_t> file(buffer, buffer + length);
-  std::free(buffer);
-  return file;
+  std::vector<uint8_t> rows;
+  for (uint32_t i = 0; i < width * height; ++i) rows.insert(rows.end(), cmyk, cmyk + 4);
+  return WriteRawJpeg(width, height, 4, 100, rows);
 }
 
 TEST(JpegCodec, AdobeCmykBecomesRgb) {

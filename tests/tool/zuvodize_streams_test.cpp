@@ -1,14 +1,11 @@
 // What goes in and out of zuvodize compose besides plain files: standard input and output, pipes
 // and their size limit, the temporary output file's permissions, and the JPEG it writes.
-// clang-format off
-#include <cstdio>  // jpeglib.h needs FILE and size_t first
-#include <jpeglib.h>
-// clang-format on
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/tool/raw_jpeg.h"
 #include "tests/tool/tool_test_support.h"
 #include "tests/tool/zuvodize_run.h"
 #include "tool/file_io.h"
@@ -146,29 +143,7 @@ TEST(OutputFileTest, TheTemporaryFileHasTheFinalPermissionsFromTheStart) {
 
 // The picture as libjpeg writes it with its default 4:2:0 chroma, which halves the chroma.
 std::vector<uint8_t> JpegWithHalvedChroma(const Image& image, int quality) {
-  jpeg_compress_struct encoder{};
-  jpeg_error_mgr errors{};
-  encoder.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&encoder);
-  unsigned char* buffer = nullptr;
-  unsigned long length = 0;
-  jpeg_mem_dest(&encoder, &buffer, &length);
-  encoder.image_width = image.width;
-  encoder.image_height = image.height;
-  encoder.input_components = 3;
-  encoder.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&encoder);
-  jpeg_set_quality(&encoder, quality, TRUE);
-  jpeg_start_compress(&encoder, TRUE);
-  while (encoder.next_scanline < image.height) {
-    JSAMPROW row = const_cast<JSAMPROW>(image.pixel(0, encoder.next_scanline));
-    jpeg_write_scanlines(&encoder, &row, 1);
-  }
-  jpeg_finish_compress(&encoder);
-  jpeg_destroy_compress(&encoder);
-  std::vector<uint8_t> bytes(buffer, buffer + length);
-  std::free(buffer);
-  return bytes;
+  return testing::WriteRawJpeg(image.width, image.height, 3, quality, image.rgb);
 }
 
 int MaxDifference(const Image& a, const Image& b) {
