@@ -64,8 +64,12 @@ set(ZU_GUARDED_SURFACE_SOURCES tests/support/guarded_surface.cpp)
 set(ZU_MODEL_SOURCES model/frame_model.cpp)
 set(ZU_FRAME_MODEL_SOURCES ${ZU_MODEL_SOURCES} tests/support/frame_model.cpp)
 
-# ZUVODIZE_CPU caps the kernel level of whatever links this (test builds only).
-set(ZU_CPU_LEVEL_ENVIRONMENT_SOURCES tests/support/cpu_level_environment.cpp)
+# The level that frames use, defined once per binary: in what ships, all that the CPU supports;
+# in test builds, lowered by an in-process cap that ZUVODIZE_CPU sets from the moment the binary
+# is loaded. The core leaves ActiveCpuLevel to one of the two.
+set(ZU_SHIPPED_CPU_LEVEL_SOURCES compose/active_cpu_level.cpp)
+set(ZU_CPU_LEVEL_ENVIRONMENT_SOURCES tests/support/cpu_level_cap.cpp
+                                     tests/support/cpu_level_environment.cpp)
 
 set(ZU_WINDOWS_PLATFORM_SOURCES
   platform/windows/block_allocator.cpp

@@ -21,7 +21,7 @@ endforeach()
 add_library(zu_core STATIC $<TARGET_OBJECTS:zu_core_objects>)
 target_include_directories(zu_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
-# The kernel-level cap that ZUVODIZE_CPU sets in test builds.
+# The kernel-level cap of the test builds, which ZUVODIZE_CPU sets.
 add_library(zu_cpu_level_from_environment OBJECT ${ZU_CPU_LEVEL_ENVIRONMENT_SOURCES})
 target_include_directories(zu_cpu_level_from_environment PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_options(zu_cpu_level_from_environment PRIVATE ${zu_dll_flags})
@@ -37,12 +37,14 @@ function(zu_add_driver_dll target)
     driver/ZUVODIZE_ZU.def
   )
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ZUVODIZE_ZU)
-  target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated)
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+                                               ${CMAKE_BINARY_DIR}/generated)
+  target_compile_options(${target} PRIVATE ${zu_dll_flags})
   target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++
                       $<$<CONFIG:Release,MinSizeRel>:-s>)
 endfunction()
 
-zu_add_driver_dll(ZUVODIZE_ZU)
+zu_add_driver_dll(ZUVODIZE_ZU ${ZU_SHIPPED_CPU_LEVEL_SOURCES})
 zu_add_driver_dll(ZUVODIZE_ZU_levels $<TARGET_OBJECTS:zu_cpu_level_from_environment>)
 set_target_properties(ZUVODIZE_ZU_levels PROPERTIES
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/levels

@@ -31,6 +31,7 @@ include(cmake/windows_codec_libs.cmake)
 add_library(zu_tool_windows_objects OBJECT
   ${ZU_TOOL_SOURCES}
   ${ZU_CORE_SOURCES}
+  ${ZU_SHIPPED_CPU_LEVEL_SOURCES}
   ${ZU_PORTABLE_PLATFORM_SOURCES}
   ${ZU_WINDOWS_TOOL_SOURCES}
   tool/main.cpp

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kUnknown = -1;
 std::atomic<int> supported{kUnknown};
-std::atomic<int> cap{static_cast<int>(CpuLevel::kAvx512)};
 std::atomic<int> avxRegisters{kUnknown};  // 1 where the CPU and the system have them
 std::atomic<int> sse41{kUnknown};
 
@@ -60,23 +59,22 @@ void ClearUpperHalves() {}
 
 CpuChoice MachineChoice() { return ChooseCpuLevel(ReadCpuRegisters()); }
 
-int Lower(int a, int b) { return a < b ? a : b; }
-
 }  // namespace
 
 CpuChoice ChooseCpuLevel(const CpuRegisters& r) {
   const bool avxState = (r.leaf1Ecx & kLeaf1EcxOsxsave) != 0 && (r.leaf1Ecx & kLeaf1EcxAvx) != 0 &&
                         (r.xcr0 & kXcr0SseAvx) == kXcr0SseAvx;
-  if (r.maxLeaf < 1 || (r.leaf1Edx & kLeaf1EdxSse2) == 0) return {CpuLevel::kC, avxState};
-  if ((r.leaf1Ecx & kLeaf1EcxSsse3) == 0) return {CpuLevel::kSse2, avxState};
+  const bool sse41 = r.maxLeaf >= 1 && (r.leaf1Ecx & kLeaf1EcxSse41) != 0;
+  if (r.maxLeaf < 1 || (r.leaf1Edx & kLeaf1EdxSse2) == 0) return {CpuLevel::kC, avxState, sse41};
+  if ((r.leaf1Ecx & kLeaf1EcxSsse3) == 0) return {CpuLevel::kSse2, avxState, sse41};
   if (!avxState || r.maxLeaf < 7 || (r.leaf7Ebx & kLeaf7EbxAvx2) == 0) {
-    return {CpuLevel::kSsse3, avxState};
+    return {CpuLevel::kSsse3, avxState, sse41};
   }
   if ((r.leaf7Ebx & kLeaf7EbxAvx512) != kLeaf7EbxAvx512 ||
       (r.leaf7Ecx & kLeaf7EcxAvx512) != kLeaf7EcxAvx512 || (r.xcr0 & kXcr0Avx512) != kXcr0Avx512) {
-    return {CpuLevel::kAvx2, avxState};
+    return {CpuLevel::kAvx2, avxState, sse41};
   }
-  return {CpuLevel::kAvx512, avxState};
+  return {CpuLevel::kAvx512, avxState, sse41};
 }
 
 CpuLevel SupportedCpuLevel() {
@@ -87,11 +85,6 @@ CpuLevel SupportedCpuLevel() {
     supported.store(level, std::memory_order_relaxed);
   }
   return static_cast<CpuLevel>(level);
-}
-
-CpuLevel ActiveCpuLevel() {
-  return static_cast<CpuLevel>(
-      Lower(static_cast<int>(SupportedCpuLevel()), cap.load(std::memory_order_relaxed)));
 }
 
 CpuLevel FrameCpuLevel() {
@@ -109,14 +102,11 @@ CpuLevel FrameCpuLevel() {
 bool CpuHasSse41() {
   int has = sse41.load(std::memory_order_relaxed);
   if (has == kUnknown) {
-    const CpuRegisters r = ReadCpuRegisters();
-    has = r.maxLeaf >= 1 && (r.leaf1Ecx & kLeaf1EcxSse41) != 0 ? 1 : 0;
+    has = MachineChoice().sse41 ? 1 : 0;
     sse41.store(has, std::memory_order_relaxed);
   }
   return has == 1;
 }
-
-void CapCpuLevel(CpuLevel level) { cap.store(static_cast<int>(level), std::memory_order_relaxed); }
 
 const char* CpuLevelName(CpuLevel level) {
   switch (level) {

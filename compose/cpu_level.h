@@ -1,7 +1,7 @@
 #pragma once
 // The instruction-set level the row kernels may use: what the CPU and the operating system
-// support, capped by CapCpuLevel. Every level gives the same bytes; only the speed differs. The
-// driver never caps it; test builds do (tests/support/cpu_level_environment.h).
+// support. Every level gives the same bytes; only the speed differs. The driver as shipped runs
+// the supported level; test builds cap it (tests/support/cpu_level_cap.h).
 #include <cstdint>
 
 namespace zu {
@@ -21,6 +21,8 @@ struct CpuChoice {
   CpuLevel level;
   // The system saves the AVX registers: frames below AVX2 clear their upper halves first.
   bool avxState;
+  // CPUID's SSE4.1 bit, which no level needs (the streaming loads of compose/stream_copy.h do).
+  bool sse41;
 };
 
 // The level and the AVX state from the registers alone. A level needs the CPU's features and,
@@ -30,7 +32,9 @@ CpuChoice ChooseCpuLevel(const CpuRegisters& r);
 
 // What the hardware and the operating system allow; asked once, then cached.
 CpuLevel SupportedCpuLevel();
-// SupportedCpuLevel, lowered by CapCpuLevel.
+// The level that frames use. Defined once per binary: SupportedCpuLevel in what ships
+// (compose/active_cpu_level.cpp), lowered by the test builds' cap
+// (tests/support/cpu_level_cap.cpp).
 CpuLevel ActiveCpuLevel();
 // ActiveCpuLevel for one frame's rows, asked once per frame, with the vector registers made ready
 // for it: below AVX2, on a CPU with AVX registers, their upper halves are cleared first
@@ -38,10 +42,8 @@ CpuLevel ActiveCpuLevel();
 // far slower on some CPUs (the SSE2 grey rows 1.3 to 3.5 times on an AMD Zen 3), and the thread
 // that calls the driver is the host's, whose own code may have left them so.
 CpuLevel FrameCpuLevel();
-// An in-process cap for the tests and the benchmark; kAvx512 lifts it.
-void CapCpuLevel(CpuLevel cap);
 
-// CPUID's SSE4.1 bit, which no level needs (the streaming loads of compose/stream_copy.h use it).
+// ChooseCpuLevel's sse41 for this machine; asked once, then cached.
 bool CpuHasSse41();
 
 const char* CpuLevelName(CpuLevel level);

@@ -6,10 +6,12 @@ namespace zu {
 
 void StreamCopy_Plain(uint8_t* to, const uint8_t* from, size_t n) { std::memcpy(to, from, n); }
 
-StreamCopyFn StreamCopyFor(CpuLevel level) {
-  if (level >= CpuLevel::kAvx2) return StreamCopy_AVX2;
-  if (level == CpuLevel::kSsse3 && CpuHasSse41()) return StreamCopy_SSE41;
-  return StreamCopy_Plain;
+const StreamCopyKernel& StreamCopyFor(CpuLevel level, bool sse41) {
+  const StreamCopyKernel* chosen = &kStreamCopies[0];
+  for (const StreamCopyKernel& k : kStreamCopies) {
+    if (k.level <= level && (sse41 || !k.needsSse41)) chosen = &k;
+  }
+  return *chosen;
 }
 
 }  // namespace zu

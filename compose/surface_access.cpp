@@ -33,8 +33,7 @@ Status DescribePair(Composer composer, SurfaceHandle first, const Rectangle& fir
   pair.second.pitch = secondDesc.pitch;
   pair.second.rect = secondRect;
   pair.code = PixelFormatCodeOf(firstFormat.rgbBitCount, firstFormat.greenMask);
-  // Either view in video memory: both are read through streaming loads.
-  if (firstDesc.videoMemory || secondDesc.videoMemory) pair.memory = ViewMemory::kVideo;
+  pair.memory = ViewMemoryOf(firstDesc, secondDesc);
 
   if (second != first) {
     platform::SurfacePixelFormat secondFormat{};
@@ -85,6 +84,11 @@ Status OnSurfaces(Composer composer, SurfaceHandle first, const Rectangle& first
 }
 
 }  // namespace
+
+ViewMemory ViewMemoryOf(const platform::SurfaceDescription& first,
+                        const platform::SurfaceDescription& second) {
+  return first.videoMemory || second.videoMemory ? ViewMemory::kVideo : ViewMemory::kSystem;
+}
 
 Status ComposeChannelMaskOnSurfaces(StagingBuffers& buffers, SurfaceHandle first,
                                     const Rectangle& firstRect, SurfaceHandle second,

@@ -21,4 +21,8 @@ Status ComposeLuminanceOnSurfaces(SurfaceHandle first, const Rectangle& firstRec
                                   SurfaceHandle second, const Rectangle& secondRect,
                                   LuminanceSettings settings);
 
+// The frame's row path from the two descriptions: either view in video memory streams both.
+ViewMemory ViewMemoryOf(const platform::SurfaceDescription& first,
+                        const platform::SurfaceDescription& second);
+
 }  // namespace zu

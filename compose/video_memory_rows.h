@@ -28,7 +28,7 @@ constexpr size_t kStreamBlockBytes = 2 * (kStreamPieceBytes + 64);
 class StreamedRows {
  public:
   explicit StreamedRows(CpuLevel level)
-      : copy_(StreamCopyFor(level)),
+      : copy_(StreamCopyFor(level, CpuHasSse41()).copy),
         block_(storage_ + (64 - reinterpret_cast<uintptr_t>(storage_) % 64) % 64) {}
   StreamedRows(const StreamedRows&) = delete;
   StreamedRows& operator=(const StreamedRows&) = delete;

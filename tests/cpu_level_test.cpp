@@ -81,5 +81,23 @@ TEST(CpuLevelTest, ChosenFromTheRegistersAlone) {
   }
 }
 
+// SSE4.1 is read with the other registers; no level needs it, the streaming copy at ssse3 does.
+TEST(CpuLevelTest, Sse41FromItsOwnBit) {
+  constexpr uint32_t kSse41 = 1u << 19, kSse42 = 1u << 20;  // leaf 1 ECX
+  struct Case {
+    const char* name;
+    CpuRegisters r;
+    bool sse41;
+  };
+  const Case cases[] = {
+      {"SSSE3 without SSE4.1 (Core 2 of 65 nm, Bobcat)", {1, kSsse3, kSse2, 0, 0, 0}, false},
+      {"SSE4.1 without SSE4.2 (Core 2 of 45 nm)", {1, kSsse3 | kSse41, kSse2, 0, 0, 0}, true},
+      {"SSE4.2 bit alone", {1, kSsse3 | kSse42, kSse2, 0, 0, 0}, false},
+      {"both", {7, kAll1 | kSse41 | kSse42, kSse2, kAll7, kVbmi | kVnni, 0xE7}, true},
+      {"no leaf 1", {0, kSse41, kSse2, 0, 0, 0}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChooseCpuLevel(c.r).sse41, c.sse41) << c.name;
+}
+
 }  // namespace
 }  // namespace zu::testing

@@ -1,0 +1,8 @@
+// The level of every frame in what ships: all that the CPU and the system support.
+#include "compose/cpu_level.h"
+
+namespace zu {
+
+CpuLevel ActiveCpuLevel() { return SupportedCpuLevel(); }
+
+}  // namespace zu
