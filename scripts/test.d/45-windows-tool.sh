@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$ZU_ROOT"
 win=build/win32
 cmake --preset win32 >/dev/null
-ninja -C "$win" -j "$ZU_JOBS" zuvodize zuvodize_testing
+ninja -C "$win" -j "$ZU_JOBS" zuvodize zuvodize_testing ZUVODIZE_ZU ZUVODIZE_ZU_levels
 cmake --preset native >/dev/null
 ninja -C build/native -j "$ZU_JOBS" zuvodize ZUVODIZE_ZU zu_tests
 exe=$PWD/$win/zuvodize.exe
@@ -43,7 +43,17 @@ for text in GuardsIntact FillRandom Snapshot; do
     ! holds "$shipped" "$text" || fail "$shipped holds '$text', which is for tests"
   done
 done
-echo "zuvodize.exe, zuvodize and libZUVODIZE_ZU.so hold no test option or test helper"
+# The kernel-level cap: its function (a symbol of the unstripped native builds) and the variable
+# that sets it are in the test builds only.
+for text in CapCpuLevel ZUVODIZE_CPU; do
+  holds build/native/tests/zu_tests "$text" || fail "the unit tests lack '$text'"
+  for shipped in build/native/libZUVODIZE_ZU.so "$linux" "$exe" "$win/ZUVODIZE_ZU.dll"; do
+    ! holds "$shipped" "$text" || fail "$shipped holds '$text', which is for tests"
+  done
+done
+holds "$win/levels/ZUVODIZE_ZU.dll" ZUVODIZE_CPU || fail "the levels/ DLL lacks ZUVODIZE_CPU"
+echo "ZUVODIZE_ZU.dll, zuvodize.exe, zuvodize and libZUVODIZE_ZU.so hold no test option, test"
+echo "helper or level cap"
 
 echo "--- the codec: the Linux tool's libraries"
 # Failure reasons of the stb image loader, which zuvodize.exe once decoded with.

@@ -154,7 +154,7 @@ for level in "" c sse2 ssse3 avx2; do
     --gtest_filter='*_video_memory' "$dll" >"$scratch/video.txt" 2>&1 ||
     { cat "$scratch/video.txt"; fail "video-memory frames ${level:-(highest level)}"; }
   ! grep -q "SKIPPED" "$scratch/video.txt" || { cat "$scratch/video.txt"; fail "video-memory frames skipped"; }
-  expect "$scratch/video.txt" "wine tests: 60 tests passed, 0 failed"
+  expect "$scratch/video.txt" "wine tests: 61 tests passed, 0 failed"
   echo "video-memory random frames ${level:-(highest level)}: $(tail -n1 "$scratch/video.txt" | tr -d '\r')"
 done
 
