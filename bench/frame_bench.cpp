@@ -16,7 +16,7 @@
 #include "bench_cases.h"
 #include "common/pixel_format_code.h"
 #include "common/slot_table.h"
-#include "compose/cpu_level.h"
+#include "compose/kernels/cpu_level.h"
 #include "compose/staging_buffers.h"
 #include "driver/hooks.h"
 #include "ffmpeg_peer.h"

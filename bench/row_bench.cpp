@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "compose/cpu_level.h"
-#include "compose/row_kernel_tables.h"
+#include "compose/kernels/cpu_level.h"
+#include "compose/kernels/kernel_tables.h"
 #include "tests/support/cpu_level_environment.h"
 
 namespace zu::bench {

@@ -17,7 +17,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
 # Plain i686: the DLL must run on processors without SSE2. SIMD kernels name their instruction
-# set per function and realign the stack at their entry points (compose/simd_support.h), since
+# set per function and realign the stack at their entry points (compose/kernels/simd_support.h), since
 # the i686 stack is only 4-byte aligned.
 set(CMAKE_CXX_FLAGS_INIT "-march=i686")
 set(CMAKE_C_FLAGS_INIT "-march=i686")

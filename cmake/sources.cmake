@@ -2,22 +2,22 @@
 set(ZU_CORE_SOURCES
   common/slot_table.cpp
   compose/channel_mask.cpp
-  compose/channel_mask_row_avx2.cpp
-  compose/channel_mask_row_avx512.cpp
-  compose/channel_mask_row_c.cpp
-  compose/channel_mask_row_sse2.cpp
   compose/compose_frame.cpp
-  compose/cpu_level.cpp
   compose/direct_row.cpp
+  compose/kernels/channel_mask_row_avx2.cpp
+  compose/kernels/channel_mask_row_avx512.cpp
+  compose/kernels/channel_mask_row_c.cpp
+  compose/kernels/channel_mask_row_sse2.cpp
+  compose/kernels/cpu_level.cpp
+  compose/kernels/luminance_row_avx2.cpp
+  compose/kernels/luminance_row_avx512.cpp
+  compose/kernels/luminance_row_c.cpp
+  compose/kernels/luminance_row_sse2.cpp
+  compose/kernels/luminance_row_ssse3.cpp
+  compose/kernels/stream_copy.cpp
+  compose/kernels/stream_copy_simd.cpp
   compose/luminance.cpp
-  compose/luminance_row_avx2.cpp
-  compose/luminance_row_avx512.cpp
-  compose/luminance_row_c.cpp
-  compose/luminance_row_sse2.cpp
-  compose/luminance_row_ssse3.cpp
   compose/staging_buffers.cpp
-  compose/stream_copy.cpp
-  compose/stream_copy_simd.cpp
   compose/surface_access.cpp
   compose/view_bounds.cpp
   driver/auxiliary_hooks.cpp
@@ -67,7 +67,7 @@ set(ZU_FRAME_MODEL_SOURCES ${ZU_MODEL_SOURCES} tests/support/frame_model.cpp)
 # The level that frames use, defined once per binary: in what ships, all that the CPU supports;
 # in test builds, lowered by an in-process cap that ZUVODIZE_CPU sets from the moment the binary
 # is loaded. The core leaves ActiveCpuLevel to one of the two.
-set(ZU_SHIPPED_CPU_LEVEL_SOURCES compose/active_cpu_level.cpp)
+set(ZU_SHIPPED_CPU_LEVEL_SOURCES compose/kernels/active_cpu_level.cpp)
 set(ZU_CPU_LEVEL_ENVIRONMENT_SOURCES tests/support/cpu_level_cap.cpp
                                      tests/support/cpu_level_environment.cpp)
 

@@ -4,9 +4,10 @@
 #include <cstring>
 
 #include "compose/composition_area.h"
-#include "compose/cpu_level.h"
 #include "compose/direct_row.h"
-#include "compose/row_kernel_tables.h"
+#include "compose/kernels/cpu_level.h"
+#include "compose/kernels/kernel_tables.h"
+#include "compose/row_loop.h"
 #include "compose/staging_buffers.h"
 
 namespace zu {

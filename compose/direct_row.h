@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "compose/row_kernels.h"
+#include "compose/kernels/row_kernels.h"
 
 namespace zu {
 

@@ -2,8 +2,9 @@
 
 #include <cstddef>
 
-#include "compose/cpu_level.h"
-#include "compose/row_kernel_tables.h"
+#include "compose/kernels/cpu_level.h"
+#include "compose/kernels/kernel_tables.h"
+#include "compose/row_loop.h"
 
 namespace zu {
 

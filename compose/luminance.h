@@ -5,7 +5,7 @@
 #include "common/status.h"
 #include "common/surface_view.h"
 #include "compose/composition_area.h"
-#include "compose/video_memory_rows.h"
+#include "compose/view_memory.h"
 
 namespace zu {
 

@@ -11,7 +11,7 @@
 #include "common/pixel_format_code.h"
 #include "common/slot_table.h"
 #include "common/status.h"
-#include "compose/cpu_level.h"
+#include "compose/kernels/cpu_level.h"
 #include "driver/hooks.h"
 #include "fuzz/byte_reader.h"
 #include "fuzz/composed_area.h"

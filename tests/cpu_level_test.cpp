@@ -1,6 +1,6 @@
 // The level and the AVX state chosen from CPUID and XCR0 values alone, so that systems unlike
 // this machine (no AVX state saved, no OSXSAVE, old CPUs) are covered too.
-#include "compose/cpu_level.h"
+#include "compose/kernels/cpu_level.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "compose/cpu_level.h"
-#include "compose/row_kernel_tables.h"
-#include "compose/row_kernels.h"
+#include "compose/kernels/cpu_level.h"
+#include "compose/kernels/kernel_tables.h"
+#include "compose/kernels/row_kernels.h"
 
 namespace zu::testing {
 
@@ -74,8 +74,8 @@ inline std::string LevelSuffix(CpuLevel level) {
   return name;
 }
 
-// Every vector kernel of compose/row_kernel_tables.h, once each: a level whose entry repeats the
-// one below it adds nothing.
+// Every vector kernel of compose/kernels/kernel_tables.h, once each: a level whose entry repeats
+// the one below it adds nothing.
 inline std::vector<RowKernelVariant> AllRowKernelVariants() {
   std::vector<RowKernelVariant> all;
   ForEachRowKernelTable([&](const auto& table) {

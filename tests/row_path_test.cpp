@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "compose/row_loop.h"
 #include "compose/surface_access.h"
-#include "compose/video_memory_rows.h"
 #include "platform/portable/memory_surface.h"
 #include "platform/surface.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "compose/channel_mask.h"
-#include "compose/cpu_level.h"
+#include "compose/kernels/cpu_level.h"
 #include "compose/luminance.h"
 #include "driver/hooks.h"
 #include "model/pixel_model.h"

@@ -3,8 +3,6 @@
 // length up to a few hundred bytes and at longer ones, every source and destination offset in a
 // 64-byte line, reading only inside the range (unmapped pages on both sides; exact heap blocks,
 // which AddressSanitizer watches to the byte) and writing only inside it.
-#include "compose/stream_copy.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "compose/video_memory_rows.h"
+#include "compose/kernels/kernel_tables.h"
+#include "compose/row_loop.h"
 #include "tests/guarded_pages.h"
 #include "tests/support/cpu_level_environment.h"
 

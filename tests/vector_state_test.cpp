@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "compose/channel_mask.h"
-#include "compose/cpu_level.h"
+#include "compose/kernels/cpu_level.h"
 #include "compose/luminance.h"
 #include "test_support.h"
 #include "tests/support/cpu_level_environment.h"

@@ -3,7 +3,7 @@
 // level of every binary that links tests/support/cpu_level_environment.cpp (the tests, the fuzzers,
 // the benchmark and the levels/ build of the DLL) from the moment it is loaded, so that one binary
 // runs every kernel level. The driver as shipped reads no environment.
-#include "compose/cpu_level.h"
+#include "compose/kernels/cpu_level.h"
 #include "tests/support/cpu_level_cap.h"
 
 namespace zu::testing {

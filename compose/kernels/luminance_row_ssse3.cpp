@@ -1,10 +1,10 @@
-#include "compose/row_kernels.h"
+#include "compose/kernels/row_kernels.h"
 
 #ifdef ZU_HAS_X86_ROW_KERNELS
 #include <tmmintrin.h>
 
-#include "compose/simd_support.h"
-#include "compose/simd_vectors.h"
+#include "compose/kernels/simd_support.h"
+#include "compose/kernels/simd_vectors.h"
 
 // 24 bits, sixteen pixels (three vectors, 48 bytes) per step: both rows' 48 bytes are loaded
 // before the first row's 48 are stored.

@@ -3,8 +3,8 @@
 // last rows may end next to memory that is not the host's to read).
 #include <immintrin.h>
 
-#include "compose/simd_support.h"
-#include "compose/stream_copy.h"
+#include "compose/kernels/simd_support.h"
+#include "compose/kernels/stream_copy.h"
 
 #define ZU_TARGET_SSE41 __attribute__((target("sse4.1")))
 

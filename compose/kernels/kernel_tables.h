@@ -1,11 +1,13 @@
 #pragma once
-// The one list of row kernels: for each operation its kernel at every CpuLevel. The frame loops
-// pick an entry once per frame; the tests and the benchmark walk the same tables.
+// The one list of kernels: for each row operation its kernel at every CpuLevel, and the
+// streaming copies. The frame loops pick an entry once per frame; the tests and the benchmark
+// walk the same tables.
 #include <cstddef>
 
 #include "common/pixel_format_code.h"
-#include "compose/cpu_level.h"
-#include "compose/row_kernels.h"
+#include "compose/kernels/cpu_level.h"
+#include "compose/kernels/row_kernels.h"
+#include "compose/kernels/stream_copy.h"
 
 namespace zu {
 
@@ -79,5 +81,24 @@ inline const RowKernelTable<LuminanceRowFn>* LuminanceRowsFor(PixelFormatCode co
       return nullptr;
   }
 }
+
+// Where a view lies in video memory, rows are copied out by streaming loads (compose/row_loop.h).
+struct StreamCopyKernel {
+  const char* name;
+  CpuLevel level;  // the lowest level that uses it
+  bool needsSse41;
+  StreamCopyFn copy;
+};
+
+// The streaming copies, lowest first.
+inline constexpr StreamCopyKernel kStreamCopies[] = {
+    {"StreamCopy_Plain", CpuLevel::kC, false, StreamCopy_Plain},
+    {"StreamCopy_SSE41", CpuLevel::kSsse3, true, StreamCopy_SSE41},
+    {"StreamCopy_AVX2", CpuLevel::kAvx2, false, StreamCopy_AVX2},
+};
+
+// The last entry of kStreamCopies that the level and the CPU's SSE4.1 bit allow: avx2 and avx512
+// StreamCopy_AVX2; ssse3 with SSE4.1 StreamCopy_SSE41; else (c, sse2, or no SSE4.1) memcpy.
+const StreamCopyKernel& StreamCopyFor(CpuLevel level, bool sse41);
 
 }  // namespace zu

@@ -21,7 +21,8 @@ struct CpuChoice {
   CpuLevel level;
   // The system saves the AVX registers: frames below AVX2 clear their upper halves first.
   bool avxState;
-  // CPUID's SSE4.1 bit, which no level needs (the streaming loads of compose/stream_copy.h do).
+  // CPUID's SSE4.1 bit, which no level needs (the streaming loads of compose/kernels/stream_copy.h
+  // do).
   bool sse41;
 };
 
@@ -33,7 +34,7 @@ CpuChoice ChooseCpuLevel(const CpuRegisters& r);
 // What the hardware and the operating system allow; asked once, then cached.
 CpuLevel SupportedCpuLevel();
 // The level that frames use. Defined once per binary: SupportedCpuLevel in what ships
-// (compose/active_cpu_level.cpp), lowered by the test builds' cap
+// (compose/kernels/active_cpu_level.cpp), lowered by the test builds' cap
 // (tests/support/cpu_level_cap.cpp).
 CpuLevel ActiveCpuLevel();
 // ActiveCpuLevel for one frame's rows, asked once per frame, with the vector registers made ready

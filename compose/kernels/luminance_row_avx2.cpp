@@ -1,10 +1,10 @@
-#include "compose/row_kernels.h"
+#include "compose/kernels/row_kernels.h"
 
 #ifdef ZU_HAS_X86_ROW_KERNELS
 #include <immintrin.h>
 
-#include "compose/simd_support.h"
-#include "compose/simd_vectors.h"
+#include "compose/kernels/simd_support.h"
+#include "compose/kernels/simd_vectors.h"
 
 // The 256-bit forms of the SSE2 and SSSE3 kernels (see those files for the arithmetic). The
 // 15-, 16- and 32-bit loops read 32 bytes ahead of their writes, the 24-bit loop 96; rows closer

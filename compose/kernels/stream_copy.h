@@ -6,8 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "compose/cpu_level.h"
-
 namespace zu {
 
 // Copies n bytes, reading exactly those bytes: the 16-byte chunks that lie wholly inside them by
@@ -17,23 +15,5 @@ using StreamCopyFn = void (*)(uint8_t* to, const uint8_t* from, size_t n);
 void StreamCopy_Plain(uint8_t* to, const uint8_t* from, size_t n);  // memcpy
 void StreamCopy_SSE41(uint8_t* to, const uint8_t* from, size_t n);  // 4 x movntdqa a line
 void StreamCopy_AVX2(uint8_t* to, const uint8_t* from, size_t n);   // 2 x vmovntdqa a line
-
-struct StreamCopyKernel {
-  const char* name;
-  CpuLevel level;  // the lowest level that uses it
-  bool needsSse41;
-  StreamCopyFn copy;
-};
-
-// The one list of streaming copies, lowest first; the tests walk it too.
-inline constexpr StreamCopyKernel kStreamCopies[] = {
-    {"StreamCopy_Plain", CpuLevel::kC, false, StreamCopy_Plain},
-    {"StreamCopy_SSE41", CpuLevel::kSsse3, true, StreamCopy_SSE41},
-    {"StreamCopy_AVX2", CpuLevel::kAvx2, false, StreamCopy_AVX2},
-};
-
-// The last entry of kStreamCopies that the level and the CPU's SSE4.1 bit allow: avx2 and avx512
-// StreamCopy_AVX2; ssse3 with SSE4.1 StreamCopy_SSE41; else (c, sse2, or no SSE4.1) memcpy.
-const StreamCopyKernel& StreamCopyFor(CpuLevel level, bool sse41);
 
 }  // namespace zu

@@ -1,5 +1,5 @@
 // The level of every frame in what ships: all that the CPU and the system support.
-#include "compose/cpu_level.h"
+#include "compose/kernels/cpu_level.h"
 
 namespace zu {
 

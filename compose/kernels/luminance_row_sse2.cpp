@@ -1,10 +1,10 @@
-#include "compose/row_kernels.h"
+#include "compose/kernels/row_kernels.h"
 
 #ifdef ZU_HAS_X86_ROW_KERNELS
 #include <emmintrin.h>
 
-#include "compose/simd_support.h"
-#include "compose/simd_vectors.h"
+#include "compose/kernels/simd_support.h"
+#include "compose/kernels/simd_vectors.h"
 
 // Grey values as in the C kernels: (19 R + 38 G + 7 B) >> 6 of the widened channels. At 15 and
 // 16 bits the widened channels are multiples of 8 or 4, so the weighted sum is 8 S, with

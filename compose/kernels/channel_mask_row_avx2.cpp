@@ -1,10 +1,10 @@
-#include "compose/row_kernels.h"
+#include "compose/kernels/row_kernels.h"
 
 #ifdef ZU_HAS_X86_ROW_KERNELS
 #include <immintrin.h>
 
-#include "compose/simd_support.h"
-#include "compose/simd_vectors.h"
+#include "compose/kernels/simd_support.h"
+#include "compose/kernels/simd_vectors.h"
 
 namespace zu {
 

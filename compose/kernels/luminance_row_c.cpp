@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "compose/row_kernels.h"
+#include "compose/kernels/row_kernels.h"
 
 namespace zu {
 

@@ -1,4 +1,4 @@
-#include "compose/cpu_level.h"
+#include "compose/kernels/cpu_level.h"
 
 #include <atomic>
 
@@ -22,7 +22,7 @@ constexpr uint32_t kLeaf1EcxOsxsave = 1u << 27;
 constexpr uint32_t kLeaf1EcxAvx = 1u << 28;
 constexpr uint32_t kLeaf7EbxAvx2 = 1u << 5;
 constexpr uint32_t kXcr0SseAvx = 0x6u;  // XMM and YMM state
-// The avx512 kernels' features (compose/simd_avx512.h): F and BW, VL (leaf 7 EBX), VBMI and
+// The avx512 kernels' features (compose/kernels/simd_avx512.h): F and BW, VL (leaf 7 EBX), VBMI and
 // VNNI (ECX), and the opmask, ZMM0-15 upper and ZMM16-31 state.
 constexpr uint32_t kLeaf7EbxAvx512 = (1u << 16) | (1u << 30) | (1u << 31);
 constexpr uint32_t kLeaf7EcxAvx512 = (1u << 1) | (1u << 11);

@@ -43,9 +43,9 @@ using LuminanceRowFn = void (*)(uint8_t*, const uint8_t*, size_t, LuminanceChann
 // Vector variants: the same bytes as the _C function for the same arguments. Each runs its
 // vector loop over whole blocks and a block on the stack for the rest of the row (with AVX2 also
 // for the units before its stores are aligned), or hands rows that would read behind its writes
-// to a lower level's kernel (compose/simd_support.h, AnyRow): the 128-bit ones to the C row, the
-// 256-bit ones to a 128-bit kernel or the C row. Call one only when CpuLevel allows it;
-// compose/row_kernel_tables.h lists them by level.
+// to a lower level's kernel (compose/kernels/simd_support.h, AnyRow): the 128-bit ones to the C
+// row, the 256-bit ones to a 128-bit kernel or the C row. Call one only when CpuLevel allows it;
+// compose/kernels/kernel_tables.h lists them by level.
 #if defined(__i386__) || defined(__x86_64__)
 #define ZU_HAS_X86_ROW_KERNELS 1
 

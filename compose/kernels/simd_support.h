@@ -1,10 +1,8 @@
 #pragma once
-// Shared by the SIMD row-kernel files. Each kernel carries its instruction set as a function
+// Shared by the SIMD kernel files. Each kernel carries its instruction set as a function
 // attribute, so the rest of the build stays at the baseline (the 32-bit DLL runs on CPUs
-// without SSE2). Only the intrinsics headers, this one and simd_vectors.h (whose functions carry
-// their own instruction set) may be included beside row_kernels.h: an inline function of another
-// header, compiled in a file built for a higher level, could be the copy that the linker keeps
-// for every caller.
+// without SSE2). What a kernel file may include is the table's rule for compose/kernels/ in
+// docs/ARCHITECTURE.md, which scripts/check-includes enforces.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,8 @@
-#include "compose/stream_copy.h"
+#include "compose/kernels/stream_copy.h"
 
 #include <cstring>
+
+#include "compose/kernels/kernel_tables.h"
 
 namespace zu {
 

@@ -1,10 +1,10 @@
-#include "compose/row_kernels.h"
+#include "compose/kernels/row_kernels.h"
 
 #ifdef ZU_HAS_X86_ROW_KERNELS
 #include <immintrin.h>
 
-#include "compose/simd_avx512.h"
-#include "compose/simd_support.h"
+#include "compose/kernels/simd_avx512.h"
+#include "compose/kernels/simd_support.h"
 
 // The 512-bit kernels. Each block does all its loads before its stores; rows that would read
 // behind a block's writes go to the AVX2 kernel, and the parts of a row before the first aligned

@@ -11,12 +11,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "compose/cpu_level.h"
-#include "compose/stream_copy.h"
+#include "compose/kernels/cpu_level.h"
+#include "compose/kernels/kernel_tables.h"
+#include "compose/view_memory.h"
 
 namespace zu {
-
-enum class ViewMemory { kSystem, kVideo };
 
 // Bytes of each view per piece of a row: whole 64-byte lines and whole 12-byte groups, so that
 // the pieces of a row compose as the row does.

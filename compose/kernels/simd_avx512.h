@@ -12,7 +12,7 @@
 // work were not measured; these loops are mostly shuffles, adds and one multiply per vector.
 #include <immintrin.h>
 
-#include "compose/simd_support.h"
+#include "compose/kernels/simd_support.h"
 
 // GCC 12's AVX-512 intrinsics start many results from _mm512_undefined_epi32(), a variable that
 // is its own initialiser; inlined into these files it is reported as uninitialised.
@@ -21,7 +21,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-// The features the avx512 kernels use; compose/cpu_level.cpp asks CPUID for exactly these.
+// The features the avx512 kernels use; compose/kernels/cpu_level.cpp asks CPUID for exactly these.
 #define ZU_TARGET_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vnni")))
 
 namespace zu::simd {

@@ -4,8 +4,8 @@
 // kernels do, so every copy of it is the same code.
 #include <immintrin.h>
 
-#include "compose/row_kernels.h"
-#include "compose/simd_support.h"
+#include "compose/kernels/row_kernels.h"
+#include "compose/kernels/simd_support.h"
 
 namespace zu::simd {
 
