@@ -76,8 +76,7 @@ void RunFrame(benchmark::State& state, Fn kernel, size_t rowBytes, size_t rows) 
 
 void RegisterRowBenchmarks() {
   ForEachRowKernelTable([](const auto& table) {
-    for (CpuLevel level :
-         {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2, CpuLevel::kAvx512}) {
+    for (CpuLevel level : kCpuLevels) {
       if (level > testing::AllowedCpuLevel()) break;
       const auto kernel = table.For(level);
       if (level != CpuLevel::kC &&

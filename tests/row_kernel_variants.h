@@ -79,7 +79,8 @@ inline std::string LevelSuffix(CpuLevel level) {
 inline std::vector<RowKernelVariant> AllRowKernelVariants() {
   std::vector<RowKernelVariant> all;
   ForEachRowKernelTable([&](const auto& table) {
-    for (CpuLevel level : {CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2, CpuLevel::kAvx512}) {
+    for (CpuLevel level : kCpuLevels) {
+      if (level == CpuLevel::kC) continue;
       const auto fn = table.For(level);
       if (fn == table.For(static_cast<CpuLevel>(static_cast<int>(level) - 1))) continue;
       all.push_back({std::string(table.name) + "_" + LevelSuffix(level), level, table.unitBytes,

@@ -274,8 +274,7 @@ TEST_P(SimdFrameTest, SteadyFramesAllocateNothing) {
 // The levels this run allows: with ZUVODIZE_CPU unset, every level the CPU has.
 std::vector<CpuLevel> AllowedLevels() {
   std::vector<CpuLevel> levels;
-  for (CpuLevel l :
-       {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2, CpuLevel::kAvx512}) {
+  for (CpuLevel l : kCpuLevels) {
     if (l <= AllowedCpuLevel()) levels.push_back(l);
   }
   return levels;
@@ -286,18 +285,21 @@ INSTANTIATE_TEST_SUITE_P(Levels, SimdFrameTest, ::testing::ValuesIn(AllowedLevel
                            return std::string(CpuLevelName(param.param));
                          });
 
-// ZUVODIZE_CPU caps what the process may use (scripts/test.d/15-simd-levels.sh sets it).
+// ZUVODIZE_CPU caps what the frames use from the moment the process is loaded (stage 15 sets it):
+// exactly the supported level lowered to the one it names; unset, or naming no level, no cap.
 TEST(CpuLevelTest, EnvironmentCapsTheLevel) {
   const char* env = std::getenv("ZUVODIZE_CPU");
-  std::printf("ZUVODIZE_CPU=%s, running at %s\n", env != nullptr ? env : "(unset)",
-              CpuLevelName(AllowedCpuLevel()));
-  if (env == nullptr) return;
-  for (CpuLevel l :
-       {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2, CpuLevel::kAvx512}) {
-    if (std::strcmp(env, CpuLevelName(l)) == 0) {
-      EXPECT_LE(static_cast<int>(AllowedCpuLevel()), static_cast<int>(l));
+  int expected = static_cast<int>(SupportedCpuLevel());
+  for (CpuLevel l : kCpuLevels) {
+    if (env != nullptr && std::strcmp(env, CpuLevelName(l)) == 0 &&
+        static_cast<int>(l) < expected) {
+      expected = static_cast<int>(l);
     }
   }
+  std::printf("ZUVODIZE_CPU=%s, running at %s\n", env != nullptr ? env : "(unset)",
+              CpuLevelName(ActiveCpuLevel()));
+  EXPECT_STREQ(CpuLevelName(ActiveCpuLevel()), CpuLevelName(static_cast<CpuLevel>(expected)));
+  EXPECT_EQ(AllowedCpuLevel(), ActiveCpuLevel());
 }
 
 }  // namespace

@@ -109,19 +109,8 @@ bool CpuHasSse41() {
 }
 
 const char* CpuLevelName(CpuLevel level) {
-  switch (level) {
-    case CpuLevel::kC:
-      return "c";
-    case CpuLevel::kSse2:
-      return "sse2";
-    case CpuLevel::kSsse3:
-      return "ssse3";
-    case CpuLevel::kAvx2:
-      return "avx2";
-    case CpuLevel::kAvx512:
-      return "avx512";
-  }
-  return "?";
+  const int i = static_cast<int>(level);
+  return i >= 0 && i < kCpuLevelCount ? kCpuLevelNames[i] : "?";
 }
 
 }  // namespace zu

@@ -2,12 +2,29 @@
 // The instruction-set level the row kernels may use: what the CPU and the operating system
 // support. Every level gives the same bytes; only the speed differs. The driver as shipped runs
 // the supported level; test builds cap it (tests/support/cpu_level_cap.h).
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace zu {
 
 enum class CpuLevel : int { kC = 0, kSse2 = 1, kSsse3 = 2, kAvx2 = 3, kAvx512 = 4 };
-inline constexpr int kCpuLevelCount = 5;
+
+// The one list of levels, lowest first, by name; a CpuLevel is its index. Whatever walks the
+// levels derives from it: C++ code through kCpuLevels, CMake and the test scripts through
+// cmake/cpu_levels.cmake, which reads this line.
+inline constexpr const char* kCpuLevelNames[] = {"c", "sse2", "ssse3", "avx2", "avx512"};
+
+inline constexpr int kCpuLevelCount = static_cast<int>(sizeof kCpuLevelNames / sizeof(char*));
+static_assert(kCpuLevelCount == static_cast<int>(CpuLevel::kAvx512) + 1, "a name for each level");
+
+inline constexpr std::array<CpuLevel, kCpuLevelCount> kCpuLevels = [] {
+  std::array<CpuLevel, kCpuLevelCount> levels{};
+  for (int i = 0; i < kCpuLevelCount; ++i)
+    levels[static_cast<std::size_t>(i)] = static_cast<CpuLevel>(i);
+  return levels;
+}();
+inline constexpr CpuLevel kHighestCpuLevel = kCpuLevels[kCpuLevelCount - 1];
 
 // The registers that the level is chosen from, as CPUID and XGETBV answer them.
 struct CpuRegisters {

@@ -46,8 +46,11 @@ expect "$scratch/check.txt" "check: every case the display offers is right"
 wine reg query "$slot2" | cmp -s - "$scratch/slot2-before.txt" || fail "check changed slot 2"
 ! wine reg query 'HKCU\Software' | grep -q "ZUVODIZE_ZU" || fail "check left its scratch key"
 
+# The levels below the highest, lowest first (compose/kernels/cpu_level.h).
+lower_levels=$(cmake -P "$ZU_ROOT/cmake/cpu_levels.cmake" | sed 's/ [^ ]*$//')
+
 # The lower row-kernel levels on the same surfaces (video memory has pitches of its own).
-for level in c sse2 ssse3; do
+for level in $lower_levels; do
   ZUVODIZE_CPU=$level wine zuvodize.exe check --dll 'levels\ZUVODIZE_ZU.dll' >"$scratch/level.txt" ||
     { cat "$scratch/level.txt"; fail "check at kernel level $level"; }
   echo "kernel level $level: $(tail -n1 "$scratch/level.txt" | tr -d '\r')"
@@ -147,7 +150,7 @@ done
 # delete the slot keys, so they come last): every format, geometry and setting byte for byte
 # against the frame model, at the highest level and where the streaming block is filled by
 # movntdqa (ssse3) and by plain copies (c, sse2).
-for level in "" c sse2 ssse3 avx2; do
+for level in "" $lower_levels; do
   dll=ZUVODIZE_ZU.dll
   [ -z "$level" ] || dll='levels\ZUVODIZE_ZU.dll'
   env ${level:+ZUVODIZE_CPU=$level} wine zu_wine_tests.exe --gtest_brief=1 \

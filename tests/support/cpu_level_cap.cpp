@@ -5,7 +5,7 @@
 namespace zu {
 
 namespace {
-std::atomic<int> cap{static_cast<int>(CpuLevel::kAvx512)};
+std::atomic<int> cap{static_cast<int>(kHighestCpuLevel)};
 }  // namespace
 
 void CapCpuLevel(CpuLevel level) { cap.store(static_cast<int>(level), std::memory_order_relaxed); }

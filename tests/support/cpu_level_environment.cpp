@@ -9,12 +9,11 @@ namespace zu::testing {
 namespace {
 CpuLevel ReadEnvironment() {
   const char* value = std::getenv("ZUVODIZE_CPU");
-  if (value == nullptr) return CpuLevel::kAvx512;
-  for (CpuLevel level :
-       {CpuLevel::kC, CpuLevel::kSse2, CpuLevel::kSsse3, CpuLevel::kAvx2, CpuLevel::kAvx512}) {
+  if (value == nullptr) return kHighestCpuLevel;
+  for (CpuLevel level : kCpuLevels) {
     if (std::strcmp(value, CpuLevelName(level)) == 0) return level;
   }
-  return CpuLevel::kAvx512;
+  return kHighestCpuLevel;
 }
 
 struct CapAtLoad {
