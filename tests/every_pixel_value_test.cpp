@@ -211,6 +211,8 @@ struct GreyFormat {
   void (*model)(const uint8_t*, const uint8_t*, uint8_t*, model::LuminanceOptions);
 };
 
+void PrintTo(const GreyFormat& f, std::ostream* os) { *os << "code " << f.code; }
+
 class EveryPixelValueReferenceTest : public ::testing::TestWithParam<GreyFormat> {};
 
 TEST_P(EveryPixelValueReferenceTest, GreyRowsMatchThePixelModel) {
