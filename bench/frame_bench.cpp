@@ -35,13 +35,6 @@ std::map<std::string, CaseInfo>& Cases() {
 
 namespace {
 
-platform::MemorySurfaceFormat FormatOf(uint32_t code) {
-  return code == 15   ? platform::kFormat555
-         : code == 16 ? platform::kFormat565
-         : code == 24 ? platform::kFormat24
-                      : platform::kFormat32;
-}
-
 // Shown per second with decimal prefixes: pixels 2.07G/s is 2,070 Mpixel/s; bytes are one
 // frame's (width x height x bytes per pixel), the bytes that memcpy copies.
 void SetCounters(benchmark::State& state, const CaseInfo& c) {
@@ -56,8 +49,9 @@ void DriverFrames(benchmark::State& state, CaseInfo c) {
   CapCpuLevel(static_cast<CpuLevel>(c.level));
   const Composition& composition = kCompositions[c.composition];
   // A base 2 bytes past a word boundary puts every 16-bit row out of the in-place form.
-  testing::GuardedSurface first(c.width, c.height, FormatOf(c.code), 0, c.staged ? 2 : 0);
-  testing::GuardedSurface second(c.width, c.height, FormatOf(c.code));
+  testing::GuardedSurface first(c.width, c.height, platform::FormatForCode(c.code), 0,
+                                c.staged ? 2 : 0);
+  testing::GuardedSurface second(c.width, c.height, platform::FormatForCode(c.code));
   first.FillRandom(1);
   second.FillRandom(2);
   first.SetVideoMemory(c.videoMemory);
