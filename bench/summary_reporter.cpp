@@ -49,9 +49,11 @@ class CaseTimes {
     uint32_t width;
     int level;
     bool videoMemory;
+    bool busy;  // with the streaming neighbour
     bool operator<(const Key& o) const {
-      return std::tie(kind, composition, code, staged, width, level, videoMemory) <
-             std::tie(o.kind, o.composition, o.code, o.staged, o.width, o.level, o.videoMemory);
+      return std::tie(kind, composition, code, staged, width, level, videoMemory, busy) <
+             std::tie(o.kind, o.composition, o.code, o.staged, o.width, o.level, o.videoMemory,
+                      o.busy);
     }
   };
 
@@ -61,7 +63,7 @@ class CaseTimes {
       if (found == seconds.end()) continue;
       const uint32_t code = info.kind == Kind::kMemcpy ? BytesPerPixel(info.code) : info.code;
       time_[{info.kind, info.composition, code, info.staged, info.width, info.level,
-             info.videoMemory}] = found->second;
+             info.videoMemory, info.busy}] = found->second;
       if (info.kind == Kind::kDriver && info.level > top_) top_ = info.level;
     }
   }
@@ -91,7 +93,9 @@ void PrintLegend(std::ostream& out, int top) {
          "level (target: grey red/cyan, 24 bits, >= 15 at 1920x1080, >= 10 at 3840x2160); vidmem:\n"
          "the highest level with the surfaces described as video memory (streaming loads into a\n"
          "stack block; ordinary memory here, so it shows the path's cost, not its gain on\n"
-         "write-combined memory).\n\n";
+         "write-combined memory); x best: the highest level's time against the fastest level's.\n"
+         "The second table: the same cases while a neighbour thread on another core copies\n"
+         "memory far past the L3 (busy/ cases).\n\n";
   char line[300];
   std::string header;
   std::snprintf(line, sizeof line, "%-15s %-10s %-10s", "composition", "format", "size");
@@ -100,7 +104,7 @@ void PrintLegend(std::ostream& out, int top) {
     std::snprintf(line, sizeof line, " %8s", CpuLevelName(static_cast<CpuLevel>(level)));
     header += line;
   }
-  std::snprintf(line, sizeof line, " %8s %9s %8s\n", "vidmem", "x memcpy", "FFmpeg/");
+  std::snprintf(line, sizeof line, " %8s %9s %8s %6s\n", "vidmem", "x memcpy", "FFmpeg/", "x best");
   header += line;
   out << header;
   std::snprintf(line, sizeof line, "%-37s%*s %9s %8s\n", "", 9 * (top + 2), "", "", "ours");
@@ -108,18 +112,22 @@ void PrintLegend(std::ostream& out, int top) {
 }
 
 // One composition, format and size: its time at each level and in video memory, and the
-// highest level against memcpy and the peer, with any target it misses.
+// highest level against memcpy, the peer and the fastest level, with any target it misses.
 void PrintRow(std::ostream& out, const CaseTimes& times, const CaseTimes::Key& key, double ours) {
   const int top = times.top();
+  const bool busy = key.busy;
   const Composition& c = kCompositions[key.composition];
   const double copy =
-      times.Lookup({Kind::kMemcpy, -1, BytesPerPixel(key.code), false, key.width, -1, false});
-  const double peer = times.Lookup({Kind::kPeer, key.composition, 24, false, key.width, -1, false});
+      times.Lookup({Kind::kMemcpy, -1, BytesPerPixel(key.code), false, key.width, -1, false, busy});
+  const double peer =
+      times.Lookup({Kind::kPeer, key.composition, 24, false, key.width, -1, false, busy});
   const double toCopy = copy > 0 ? ours / copy : -1;
   const double toPeer = peer > 0 ? peer / ours : -1;
   std::string verdict;
-  if (toCopy > 0 && toCopy > MemcpyTarget(c, key.width)) verdict += " memcpy target missed";
-  if (c.anaglyphType == 1 && key.code == 24 && toPeer > 0 && toPeer < PeerTarget(key.width)) {
+  if (!busy && toCopy > 0 && toCopy > MemcpyTarget(c, key.width))
+    verdict += " memcpy target missed";
+  if (!busy && c.anaglyphType == 1 && key.code == 24 && toPeer > 0 &&
+      toPeer < PeerTarget(key.width)) {
     verdict += " FFmpeg target missed";
   }
   const std::string format = std::to_string(key.code) + (key.staged ? " staged" : "");
@@ -127,15 +135,19 @@ void PrintRow(std::ostream& out, const CaseTimes& times, const CaseTimes::Key& k
   char line[300];
   std::snprintf(line, sizeof line, "%-15s %-10s %-10s", c.name, format.c_str(), size.c_str());
   std::string row = line;
+  double best = ours;
   for (int level = 0; level <= top; ++level) {
-    row += Milliseconds(times.Lookup(
-        {Kind::kDriver, key.composition, key.code, key.staged, key.width, level, false}));
+    const double t = times.Lookup(
+        {Kind::kDriver, key.composition, key.code, key.staged, key.width, level, false, busy});
+    if (t > 0 && t < best) best = t;
+    row += Milliseconds(t);
   }
-  row += Milliseconds(
-      times.Lookup({Kind::kDriver, key.composition, key.code, key.staged, key.width, top, true}));
-  std::snprintf(line, sizeof line, " %9s %8s%s\n",
+  row += Milliseconds(times.Lookup(
+      {Kind::kDriver, key.composition, key.code, key.staged, key.width, top, true, busy}));
+  std::snprintf(line, sizeof line, " %9s %8s %6s%s\n",
                 toCopy > 0 ? Format("%.2f", toCopy).c_str() : "-",
-                toPeer > 0 ? Format("%.1f", toPeer).c_str() : "-", verdict.c_str());
+                toPeer > 0 ? Format("%.1f", toPeer).c_str() : "-",
+                Format("%.2f", ours / best).c_str(), verdict.c_str());
   out << row << line;
 }
 
@@ -143,7 +155,7 @@ void PrintBaselines(std::ostream& out, const CaseTimes& times) {
   out << "\nmemcpy of one frame: ";
   for (uint32_t width : {1920u, 3840u}) {
     for (uint32_t bytes : {2u, 3u, 4u}) {
-      const double t = times.Lookup({Kind::kMemcpy, -1, bytes, false, width, -1, false});
+      const double t = times.Lookup({Kind::kMemcpy, -1, bytes, false, width, -1, false, false});
       if (t > 0)
         out << (width == 1920 ? "1080p " : "2160p ") << bytes << " B/px " << Format("%.3f", t * 1e3)
             << " ms; ";
@@ -152,7 +164,7 @@ void PrintBaselines(std::ostream& out, const CaseTimes& times) {
   out << "\nFFmpeg stereo3d: ";
   for (int comp = 0; comp < 4; ++comp) {
     for (uint32_t width : {1920u, 3840u}) {
-      const double t = times.Lookup({Kind::kPeer, comp, 24, false, width, -1, false});
+      const double t = times.Lookup({Kind::kPeer, comp, 24, false, width, -1, false, false});
       if (t > 0)
         out << kCompositions[comp].peerMode << (width == 1920 ? " 1080p " : " 2160p ")
             << Format("%.3f", t * 1e3) << " ms; ";
@@ -168,9 +180,13 @@ void SummaryReporter::Finalize() {
   const CaseTimes times(seconds_);
   std::ostream& out = GetOutputStream();
   PrintLegend(out, times.top());
-  for (const auto& [key, ours] : times.all()) {
-    if (key.kind == Kind::kDriver && key.level == times.top() && !key.videoMemory) {
-      PrintRow(out, times, key, ours);
+  for (bool busy : {false, true}) {
+    if (busy) out << "\nwith the streaming neighbour:\n";
+    for (const auto& [key, ours] : times.all()) {
+      if (key.kind == Kind::kDriver && key.level == times.top() && !key.videoMemory &&
+          key.busy == busy) {
+        PrintRow(out, times, key, ours);
+      }
     }
   }
   PrintBaselines(out, times);
