@@ -66,8 +66,8 @@ struct FrameCase {
   SettingsChoice settings;
   FaultPlan faults;
   uint32_t fillSeed;
-  // The frame's kernel level (c to avx512), lowered to what the process may use; a frame composed
-  // above C runs again at C.
+  // The level of the frame's row kernels, c to avx512; the harness lowers it to what the process
+  // may use (the CPU's, and ZUVODIZE_CPU's), and a frame composed above C runs again at C.
   CpuLevel cpuLevel;
   bool videoMemory;  // both surfaces described as video memory (the C comparison's too)
 };

@@ -181,7 +181,8 @@ void CountRowPaths(const FrameCase& c, TestSurface& first, TestSurface& second,
   if (!CountingRowPaths() || type > 2 || (code != 15 && code != 16 && code != 24 && code != 32)) {
     return;
   }
-  CountComposedFrame({ActiveCpuLevel(),
+  CountComposedFrame({c.cpuLevel,
+                      ActiveCpuLevel(),
                       c.videoMemory,
                       type != 0,
                       code,

@@ -13,28 +13,29 @@ namespace zu::fuzz {
 
 namespace {
 
-struct Counts {
-  uint64_t framesPerLevel[kCpuLevelCount];
+struct LevelCounts {
+  uint64_t frames;
+  uint64_t lowered;                       // frames that asked for a higher level
   uint64_t framesPerPath[kRowPathCount];  // a frame counts once for each path one of its rows took
   uint64_t rowsPerPath[kRowPathCount];
 };
-Counts counts;
+LevelCounts counts[kCpuLevelCount];
 
 const char* const kPathNames[kRowPathCount] = {"system", "streamed_one_piece", "streamed_pieces",
                                                "shared_in_block", "shared_over_block"};
 
+// One line per level: its frames, those lowered to it, then frames and rows of each path.
 void PrintCounts() {
-  std::fprintf(stderr, "frame paths: frames per level:");
-  for (int i = 0; i < kCpuLevelCount; ++i) {
-    std::fprintf(stderr, " %s=%" PRIu64, CpuLevelName(static_cast<CpuLevel>(i)),
-                 counts.framesPerLevel[i]);
+  for (int level = 0; level < kCpuLevelCount; ++level) {
+    const LevelCounts& c = counts[level];
+    std::fprintf(stderr, "frame paths: %s frames=%" PRIu64 " lowered=%" PRIu64,
+                 CpuLevelName(static_cast<CpuLevel>(level)), c.frames, c.lowered);
+    for (int i = 0; i < kRowPathCount; ++i) {
+      std::fprintf(stderr, " %s=%" PRIu64 ",%" PRIu64, kPathNames[i], c.framesPerPath[i],
+                   c.rowsPerPath[i]);
+    }
+    std::fprintf(stderr, "\n");
   }
-  std::fprintf(stderr, "\nframe paths: frames, rows per path:");
-  for (int i = 0; i < kRowPathCount; ++i) {
-    std::fprintf(stderr, " %s=%" PRIu64 ",%" PRIu64, kPathNames[i], counts.framesPerPath[i],
-                 counts.rowsPerPath[i]);
-  }
-  std::fprintf(stderr, "\n");
 }
 
 // As StreamedRows::Compose chooses.
@@ -73,7 +74,9 @@ bool CountingRowPaths() {
 void CountComposedFrame(const ComposedFrame& frame) {
   const CompositionArea area = AreaOf(frame.first.rect, frame.second.rect);
   if (area.empty()) return;
-  ++counts.framesPerLevel[static_cast<int>(frame.level)];
+  LevelCounts& c = counts[static_cast<int>(frame.level)];
+  ++c.frames;
+  if (frame.asked != frame.level) ++c.lowered;
   size_t rowBytes = static_cast<size_t>(area.width) * BytesPerPixel(frame.code);
   int32_t height = area.height;
   if (AreaIsOneRow(reinterpret_cast<const uint8_t*>(RowStart(frame, frame.first, 0)),
@@ -87,10 +90,10 @@ void CountComposedFrame(const ComposedFrame& frame) {
     const int path =
         static_cast<int>(PathOf(RowStart(frame, frame.first, y), RowStart(frame, frame.second, y),
                                 rowBytes, frame.videoMemory));
-    ++counts.rowsPerPath[path];
+    ++c.rowsPerPath[path];
     took[path] = true;
   }
-  for (int i = 0; i < kRowPathCount; ++i) counts.framesPerPath[i] += took[i] ? 1 : 0;
+  for (int i = 0; i < kRowPathCount; ++i) c.framesPerPath[i] += took[i] ? 1 : 0;
 }
 
 }  // namespace zu::fuzz

@@ -1,7 +1,7 @@
 #pragma once
 // The frame fuzzer's counting mode: with ZU_FRAME_FUZZER_COUNTS set, the frames composed at each
-// kernel level and the rows of each row path, found from each composed frame's geometry as the
-// composers find their rows, are printed to stderr when the process exits.
+// kernel level and, at each level, the rows of each row path (found from each composed frame's
+// geometry as the composers find their rows) are printed to stderr when the process exits.
 #include <cstdint>
 
 #include "common/pixel_format_code.h"
@@ -27,7 +27,8 @@ struct ViewPlace {
 
 // One frame that reached the row kernels.
 struct ComposedFrame {
-  CpuLevel level;
+  CpuLevel asked;  // the input's level
+  CpuLevel level;  // what the frame ran at
   bool videoMemory;
   bool luminance;
   PixelFormatCode code;
