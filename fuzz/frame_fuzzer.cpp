@@ -1,6 +1,7 @@
-// Frames with any surfaces, rectangles, settings and injected faults. After every frame: no
-// surface left locked, a status the driver defines, the second surface and everything of the
-// first outside the composition area unchanged, and after de-initialisation no live block.
+// Frames with any surfaces, rectangles, settings, injected faults and kernel level, in system or
+// video memory. After every frame: no surface left locked, a status the driver defines, the
+// second surface and everything of the first outside the composition area unchanged, the first
+// as the frame model and the C kernels leave it, and after de-initialisation no live block.
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -43,8 +44,8 @@ constexpr int kMaxFramesPerInput = 4;
 // each of their comparisons; they steer nothing.
 #define ZU_NOT_TRACED __attribute__((no_sanitize("coverage")))
 
-// Any content will do as long as a stray write is likely to change a byte; xorshift is much
-// faster than the surface's own FillRandom for the larger surfaces.
+// Any content will do as long as a stray write is likely to change a byte; xorshift, eight bytes
+// a step, is much faster than the surface's own FillRandom for the larger surfaces.
 ZU_NOT_TRACED std::unique_ptr<TestSurface> MakeSurface(const SurfaceLayout& s, uint32_t seed) {
   auto surface = std::make_unique<TestSurface>(s.width, s.height, s.format, s.pitch, s.baseOffset);
   uint64_t state = 0x9E3779B97F4A7C15u ^ seed;
@@ -164,7 +165,8 @@ ZU_NOT_TRACED bool ChangedOnlyWhereWritable(const std::vector<uint8_t>& before,
   return true;
 }
 
-// The frame's level for the scope, lowered to what the process may use; then the process's again.
+// The input's level for one frame, lowered to what the process may use; the process's cap again
+// when the frame ends.
 struct FrameLevel {
   explicit FrameLevel(CpuLevel wanted) {
     const CpuLevel allowed = testing::AllowedCpuLevel();
