@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "common/rectangle.h"
-#include "compose/cpu_level.h"
+#include "compose/kernels/cpu_level.h"
 #include "fuzz/byte_reader.h"
 #include "platform/portable/memory_surface.h"
 
