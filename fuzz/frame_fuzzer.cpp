@@ -55,24 +55,21 @@ std::unique_ptr<TestSurface> MakeSurface(const SurfaceLayout& s, uint32_t seed) 
 void ApplySettings(const FrameCase& c) {
   if (c.slot >= kSlotCount) return;
   const SettingsChoice& s = c.settings;
-  const uint32_t values[3] = {s.redLeft, s.otherGreen, s.anaglyphType};
+  SlotSettings& slot = SlotTable[c.slot];
   if (!s.viaRegistry) {
-    SlotTable[c.slot].redLeft = values[0];
-    SlotTable[c.slot].otherGreen = values[1];
-    SlotTable[c.slot].anaglyphType = values[2];
+    slot = s.values;
     return;
   }
-  static const char* const kNames[3] = {"RedLeft", "OtherGreen", "AnaglyphType"};
   platform::RegistryStore store;
-  for (int i = 0; i < 3; ++i) {
-    if (s.present[i]) store.SetDword(SlotStorePath(c.slot), kNames[i], values[i]);
+  for (uint32_t i = 0; i < kSlotValueCount; ++i) {
+    if (s.present[i])
+      store.SetDword(SlotStorePath(c.slot), kSlotValueNames[i], s.values[SlotValue(i)]);
   }
   platform::InstallRegistryStore(store);
   ZU_REQUIRE(ZRV_DDPostInitialize(0, c.slot, 1, 1, 1) == RESULT_OK);
-  const SlotState& slot = SlotTable[c.slot];
-  ZU_REQUIRE(slot.redLeft == (s.present[0] ? values[0] : 0));
-  ZU_REQUIRE(slot.otherGreen == (s.present[1] ? values[1] : 0));
-  ZU_REQUIRE(slot.anaglyphType == (s.present[2] ? values[2] : 0));
+  for (uint32_t i = 0; i < kSlotValueCount; ++i) {
+    ZU_REQUIRE(slot[SlotValue(i)] == (s.present[i] ? s.values[SlotValue(i)] : 0));
+  }
 }
 
 void InjectFaults(const FaultPlan& f, TestSurface& first, TestSurface& second) {
@@ -258,7 +255,7 @@ void RunFrame(const FrameCase& c) {
   testing::ModelCompose(
       testing::ModelViewOf(*first, expected, firstRect),
       testing::ModelViewOf(*second, c.sameObject ? expected : secondCopy, secondRect), code,
-      {type, settings.redLeft, settings.otherGreen});
+      settings);
   ZU_REQUIRE(expected == firstAfter);
 
   // The C row kernels are the reference: the same frame through them gives the same bytes.
