@@ -34,6 +34,8 @@ struct CaseInfo {
   // Both surfaces described as video memory, so that the frame reads them through the streaming
   // block (on ordinary memory here: what that path costs where loads are cached).
   bool videoMemory;
+  // Measured while a neighbour streams memory on another core (bench/streaming_neighbour.h).
+  bool busy = false;
 };
 
 // Benchmark name -> what it measures; filled while registering.

@@ -22,6 +22,7 @@
 #include "ffmpeg_peer.h"
 #include "platform/portable/memory_surface.h"
 #include "row_bench.h"
+#include "streaming_neighbour.h"
 #include "summary_reporter.h"
 #include "tests/support/cpu_level_environment.h"
 #include "tests/support/guarded_surface.h"
@@ -35,12 +36,25 @@ std::map<std::string, CaseInfo>& Cases() {
 
 namespace {
 
-platform::MemorySurfaceFormat FormatOf(uint32_t code) {
-  return code == 15   ? platform::kFormat555
-         : code == 16 ? platform::kFormat565
-         : code == 24 ? platform::kFormat24
-                      : platform::kFormat32;
-}
+// Runs for the busy cases only, from before their first iteration to after their last.
+class NeighbourDuring {
+ public:
+  explicit NeighbourDuring(bool busy) : busy_(busy) {
+    if (busy_) Neighbour().Start();
+  }
+  ~NeighbourDuring() {
+    if (busy_) Neighbour().Stop();
+  }
+  NeighbourDuring(const NeighbourDuring&) = delete;
+  NeighbourDuring& operator=(const NeighbourDuring&) = delete;
+
+ private:
+  static StreamingNeighbour& Neighbour() {
+    static StreamingNeighbour neighbour;
+    return neighbour;
+  }
+  bool busy_;
+};
 
 // Shown per second with decimal prefixes: pixels 2.07G/s is 2,070 Mpixel/s; bytes are one
 // frame's (width x height x bytes per pixel), the bytes that memcpy copies.
@@ -56,8 +70,9 @@ void DriverFrames(benchmark::State& state, CaseInfo c) {
   CapCpuLevel(static_cast<CpuLevel>(c.level));
   const Composition& composition = kCompositions[c.composition];
   // A base 2 bytes past a word boundary puts every 16-bit row out of the in-place form.
-  testing::GuardedSurface first(c.width, c.height, FormatOf(c.code), 0, c.staged ? 2 : 0);
-  testing::GuardedSurface second(c.width, c.height, FormatOf(c.code));
+  testing::GuardedSurface first(c.width, c.height, platform::FormatForCode(c.code), 0,
+                                c.staged ? 2 : 0);
+  testing::GuardedSurface second(c.width, c.height, platform::FormatForCode(c.code));
   first.FillRandom(1);
   second.FillRandom(2);
   first.SetVideoMemory(c.videoMemory);
@@ -66,6 +81,7 @@ void DriverFrames(benchmark::State& state, CaseInfo c) {
   slot.anaglyphType = composition.anaglyphType;
   slot.otherGreen = composition.otherGreen;
   slot.redLeft = 1;
+  const NeighbourDuring neighbour(c.busy);
   for (auto _ : state) {
     if (ZRV_DDPreDisplay(0, 0, 1, &first, &second) != 0) {
       state.SkipWithError("ZRV_DDPreDisplay failed");
@@ -81,6 +97,7 @@ void DriverFrames(benchmark::State& state, CaseInfo c) {
 void MemcpyFrames(benchmark::State& state, CaseInfo c) {
   const size_t bytes = size_t{c.width} * c.height * BytesPerPixel(c.code);
   std::vector<uint8_t> from(bytes, 1), to(bytes, 2);
+  const NeighbourDuring neighbour(c.busy);
   for (auto _ : state) {
     std::memcpy(to.data(), from.data(), bytes);
     benchmark::DoNotOptimize(to.data());
@@ -117,6 +134,14 @@ void Register(const std::string& name, const CaseInfo& c,
       });
 }
 
+// The case, and its twin busy/<name> with the streaming neighbour running.
+void RegisterQuietAndBusy(const std::string& name, CaseInfo c,
+                          void (*body)(benchmark::State&, CaseInfo)) {
+  Register(name, c, body);
+  c.busy = true;
+  Register("busy/" + name, c, body);
+}
+
 void RegisterAll() {
   const char* shortNames[] = {"mask", "grey-rc", "grey-rb", "grey-rg"};
   struct Size {
@@ -125,8 +150,9 @@ void RegisterAll() {
   for (const Size size : {Size{1920, 1080}, Size{3840, 2160}}) {
     const std::string dims = std::to_string(size.width) + "x" + std::to_string(size.height);
     for (uint32_t code : {16u, 24u, 32u}) {
-      Register("memcpy/" + std::to_string(BytesPerPixel(code)) + "B/" + dims,
-               {Kind::kMemcpy, -1, code, false, size.width, size.height, -1, false}, MemcpyFrames);
+      RegisterQuietAndBusy("memcpy/" + std::to_string(BytesPerPixel(code)) + "B/" + dims,
+                           {Kind::kMemcpy, -1, code, false, size.width, size.height, -1, false},
+                           MemcpyFrames);
     }
     for (int comp = 0; comp < 4; ++comp) {
       for (uint32_t code : {15u, 16u, 24u, 32u}) {
@@ -142,9 +168,14 @@ void RegisterAll() {
                 : level == 0
                     ? "zu-C/"
                     : "zu-" + std::string(CpuLevelName(static_cast<CpuLevel>(level))) + "/";
-            Register(prefix + what,
-                     {Kind::kDriver, comp, code, staged, size.width, size.height, level, false},
-                     DriverFrames);
+            const CaseInfo info{Kind::kDriver, comp,        code,  staged,
+                                size.width,    size.height, level, false};
+            // The C kernels are never the fastest: no busy twin.
+            if (level == 0) {
+              Register(prefix + what, info, DriverFrames);
+            } else {
+              RegisterQuietAndBusy(prefix + what, info, DriverFrames);
+            }
           }
           // The same with the views described as video memory: at the highest level (vmovntdqa
           // from avx2 on) and at ssse3 (movntdqa where the CPU has SSE4.1).

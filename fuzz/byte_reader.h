@@ -11,6 +11,10 @@ class ByteReader {
 
   bool empty() const { return pos_ >= size_; }
   uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+  uint32_t U16() {
+    const uint32_t low = Byte();
+    return low | uint32_t{Byte()} << 8;
+  }
   uint32_t U32() {
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= uint32_t{Byte()} << (8 * i);

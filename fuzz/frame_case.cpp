@@ -49,10 +49,15 @@ int32_t DecodePitch(ByteReader& in, uint64_t rowBytes) {
   return static_cast<int32_t>(mode & 4 ? -magnitude : magnitude);
 }
 
-SurfaceLayout DecodeSurface(ByteReader& in) {
+SurfaceLayout DecodeSurface(ByteReader& in, bool longRows) {
   SurfaceLayout s{};
-  s.width = in.Byte() % (kMaxSide + 1);
-  s.height = in.Byte() % (kMaxSide + 1);
+  if (longRows) {
+    s.width = in.U16() % (kMaxLongWidth + 1);
+    s.height = in.Byte() % (kMaxLongHeight + 1);
+  } else {
+    s.width = in.Byte() % (kMaxSide + 1);
+    s.height = in.Byte() % (kMaxSide + 1);
+  }
   s.format = DecodeFormat(in);
   // Nonsense bit counts can mean thousands of bytes per pixel: narrow the surface to the cap.
   const uint64_t bpp = (s.format.rgbBitCount + 7u) / 8u;
@@ -65,8 +70,10 @@ SurfaceLayout DecodeSurface(ByteReader& in) {
   return s;
 }
 
+// Sides wider than a byte reaches (the long-row form's) take two bytes.
 int32_t NearEdge(ByteReader& in, uint32_t side) {
-  return static_cast<int32_t>(in.Byte() % (side + 5)) - 2;
+  const uint32_t value = side + 5 > 256 ? in.U16() : in.Byte();
+  return static_cast<int32_t>(value % (side + 5)) - 2;
 }
 
 // Mostly rectangles near the surface's edges, sometimes any four signed values.
@@ -95,6 +102,7 @@ FrameCase DecodeFrame(ByteReader& in) {
   FrameCase c{};
   const uint8_t flags = in.Byte();
   c.rectHook = flags & 1;
+  c.longRows = flags & 32;
   c.sameObject = flags & 2;
   const uint8_t slot = in.Byte();
   c.slot = slot < 0xF0 ? slot % 4u : (slot & 1 ? 0xFFFFFFFFu : 4u + (slot & 0xE));
@@ -104,8 +112,8 @@ FrameCase DecodeFrame(ByteReader& in) {
     if (c.argumentFault == ArgumentFault::kHostValueZero) c.hostValue = 0;
   }
 
-  c.surfaces[0] = DecodeSurface(in);
-  c.surfaces[1] = c.sameObject ? c.surfaces[0] : DecodeSurface(in);
+  c.surfaces[0] = DecodeSurface(in, c.longRows);
+  c.surfaces[1] = c.sameObject ? c.surfaces[0] : DecodeSurface(in, c.longRows);
   c.rects[0] = DecodeRect(in, c.surfaces[0]);
   c.rects[1] = DecodeRect(in, c.surfaces[1]);
 
@@ -126,9 +134,11 @@ FrameCase DecodeFrame(ByteReader& in) {
     c.faults.failAllocation = (f >> 6) % 3;
   }
   c.fillSeed = in.U32();
+  // Bit 0: video memory. The rest: the kernel level, counted down from the highest, which is
+  // also what an input that ends before this byte gets.
   const uint8_t level = in.Byte();
-  c.cpuLevel = level % 4;
-  c.videoMemory = (level & 4) != 0;
+  c.videoMemory = (level & 1) != 0;
+  c.cpuLevel = static_cast<CpuLevel>(kCpuLevelCount - 1 - (level >> 1) % kCpuLevelCount);
   return c;
 }
 

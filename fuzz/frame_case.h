@@ -5,14 +5,19 @@
 
 #include "common/rectangle.h"
 #include "common/slot_settings.h"
+#include "compose/kernels/cpu_level.h"
 #include "fuzz/byte_reader.h"
 #include "platform/portable/memory_surface.h"
 
 namespace zu::fuzz {
 
-// Kept small so that one execution takes microseconds.
+// Kept small so that one execution takes microseconds to a millisecond.
 constexpr uint32_t kMaxSide = 64;
 constexpr uint64_t kMaxSurfaceBytes = 1u << 16;
+// The long-row form: surfaces up to this wide and at most two rows high, so that a video-memory
+// row is streamed in several pieces and a span shared by both views can exceed the stack block.
+constexpr uint32_t kMaxLongWidth = 4096;
+constexpr uint32_t kMaxLongHeight = 2;
 
 // How one surface is made: its size, format, pitch and where its memory starts.
 struct SurfaceLayout {
@@ -49,6 +54,7 @@ struct SettingsChoice {
 };
 
 struct FrameCase {
+  bool longRows;  // both surfaces in the long-row form
   bool rectHook;  // ZRV_DDPreDisplayRect instead of ZRV_DDPreDisplay
   bool sameObject;
   uint32_t slot;
@@ -59,8 +65,10 @@ struct FrameCase {
   SettingsChoice settings;
   FaultPlan faults;
   uint32_t fillSeed;
-  uint32_t cpuLevel;  // the cap on the row kernels' instruction set, 0 (C) to 3 (AVX2)
-  bool videoMemory;   // both surfaces described as video memory (the C comparison's too)
+  // The level of the frame's row kernels, c to avx512; the harness lowers it to what the process
+  // may use (the CPU's, and ZUVODIZE_CPU's), and a frame composed above C runs again at C.
+  CpuLevel cpuLevel;
+  bool videoMemory;  // both surfaces described as video memory (the C comparison's too)
 };
 
 FrameCase DecodeFrame(ByteReader& in);

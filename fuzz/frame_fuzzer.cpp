@@ -1,9 +1,9 @@
-// Frames with any surfaces, rectangles, settings and injected faults. After every frame: no
-// surface left locked, a status the driver defines, the second surface and everything of the
-// first outside the composition area unchanged, and after de-initialisation no live block.
+// Frames with any surfaces, rectangles, settings, injected faults and kernel level, in system or
+// video memory. After every frame: no surface left locked, a status the driver defines, the
+// second surface and everything of the first outside the composition area unchanged, the first
+// as the frame model and the C kernels leave it, and after de-initialisation no live block.
 #include <cerrno>
-#include <cinttypes>
-#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +18,8 @@
 #include "fuzz/expected_status.h"
 #include "fuzz/frame_case.h"
 #include "fuzz/require.h"
+#include "fuzz/row_path_counts.h"
+#include "model/report_line.h"
 #include "platform/portable/block_limit.h"
 #include "platform/portable/memory_surface.h"
 #include "platform/portable/registry_store.h"
@@ -37,17 +39,22 @@ using testing::TestSurface;
 
 constexpr int kMaxFramesPerInput = 4;
 
-// Any content will do as long as a stray write is likely to change a byte; xorshift is much
-// faster than the surface's own FillRandom for the larger surfaces.
-std::unique_ptr<TestSurface> MakeSurface(const SurfaceLayout& s, uint32_t seed) {
+// The harness's byte loops are kept out of the fuzzer's coverage instrumentation, which traces
+// each of their comparisons; they steer nothing.
+#define ZU_NOT_TRACED __attribute__((no_sanitize("coverage")))
+
+// Any content will do as long as a stray write is likely to change a byte; xorshift, eight bytes
+// a step, is much faster than the surface's own FillRandom for the larger surfaces.
+ZU_NOT_TRACED std::unique_ptr<TestSurface> MakeSurface(const SurfaceLayout& s, uint32_t seed) {
   auto surface = std::make_unique<TestSurface>(s.width, s.height, s.format, s.pitch, s.baseOffset);
   uint64_t state = 0x9E3779B97F4A7C15u ^ seed;
   uint8_t* memory = surface->memory();
-  for (size_t i = 0; i < surface->memorySize(); ++i) {
+  const size_t size = surface->memorySize();
+  for (size_t i = 0; i < size; i += sizeof state) {
     state ^= state << 13;
     state ^= state >> 7;
     state ^= state << 17;
-    memory[i] = static_cast<uint8_t>(state >> 24);
+    std::memcpy(memory + i, &state, size - i < sizeof state ? size - i : sizeof state);
   }
   return surface;
 }
@@ -111,14 +118,8 @@ void CheckLockPairing(const TestSurface* first, const TestSurface* second) {
 
 std::string ExpectedReport(const FrameCase& c, SurfaceHandle first, SurfaceHandle second,
                            Status status) {
-  char text[256];
-  std::snprintf(text, sizeof text,
-                "ZUVODIZE_ZU::ZRV_DDPreDisplay(%08X, %08X, %08" PRIXPTR ", %08" PRIXPTR
-                ") - error = %08X (%X)\n",
-                static_cast<unsigned>(c.slot), static_cast<unsigned>(c.hostValue),
-                reinterpret_cast<uintptr_t>(first), reinterpret_cast<uintptr_t>(second),
-                static_cast<unsigned>(status), 0u);
-  return text;
+  return model::ReportLine(c.slot, c.hostValue, reinterpret_cast<uintptr_t>(first),
+                           reinterpret_cast<uintptr_t>(second), status, 0);
 }
 
 bool SameBuffer(const StagingBuffer& a, const StagingBuffer& b) {
@@ -145,7 +146,44 @@ SurfacePair MakeSurfaces(const FrameCase& c) {
   return pair;
 }
 
+ZU_NOT_TRACED bool ChangedOnlyWhereWritable(const std::vector<uint8_t>& before,
+                                            const std::vector<uint8_t>& after,
+                                            const std::vector<uint8_t>& writable) {
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (after[i] != before[i] && !writable[i]) return false;
+  }
+  return true;
+}
+
+// The input's level for one frame, lowered to what the process may use; the process's cap again
+// when the frame ends.
+struct FrameLevel {
+  explicit FrameLevel(CpuLevel wanted) {
+    const CpuLevel allowed = testing::AllowedCpuLevel();
+    CapCpuLevel(wanted < allowed ? wanted : allowed);
+  }
+  ~FrameLevel() { testing::LiftCpuLevelCap(); }
+  FrameLevel(const FrameLevel&) = delete;
+  FrameLevel& operator=(const FrameLevel&) = delete;
+};
+
+void CountRowPaths(const FrameCase& c, TestSurface& first, TestSurface& second,
+                   const Rectangle& firstRect, const Rectangle& secondRect, PixelFormatCode code,
+                   uint32_t type) {
+  if (!CountingRowPaths() || type > 2 || (code != 15 && code != 16 && code != 24 && code != 32)) {
+    return;
+  }
+  CountComposedFrame({c.cpuLevel,
+                      ActiveCpuLevel(),
+                      c.videoMemory,
+                      type != 0,
+                      code,
+                      {first.topLeft(), first.pitch(), firstRect},
+                      {second.topLeft(), second.pitch(), secondRect}});
+}
+
 void RunFrame(const FrameCase& c) {
+  const FrameLevel level(c.cpuLevel);
   const SurfacePair surfaces = MakeSurfaces(c);
   TestSurface* first = surfaces.first;
   TestSurface* second = surfaces.second;
@@ -244,9 +282,7 @@ void RunFrame(const FrameCase& c) {
   const FirstSurfaceLayout layout{first->pitch(), first->topLeft() - first->memory(),
                                   first->memorySize()};
   ZU_REQUIRE(MarkComposedArea(firstRect, secondRect, code, type != 0, layout, writable));
-  for (size_t i = 0; i < firstAfter.size(); ++i) {
-    ZU_REQUIRE(firstAfter[i] == firstBefore[i] || writable[i]);
-  }
+  ZU_REQUIRE(ChangedOnlyWhereWritable(firstBefore, firstAfter, writable));
 
   // The bytes themselves: the frame model, from the pixel rules alone, on copies of the memory.
   std::vector<uint8_t> expected = firstBefore;
@@ -257,9 +293,10 @@ void RunFrame(const FrameCase& c) {
       testing::ModelViewOf(*second, c.sameObject ? expected : secondCopy, secondRect), code,
       settings);
   ZU_REQUIRE(expected == firstAfter);
+  CountRowPaths(c, *first, *second, firstRect, secondRect, code, type);
 
   // The C row kernels are the reference: the same frame through them gives the same bytes.
-  if (c.cpuLevel == 0 || ActiveCpuLevel() == CpuLevel::kC) return;
+  if (ActiveCpuLevel() == CpuLevel::kC) return;
   const SurfacePair surfacesC = MakeSurfaces(c);
   TestSurface* firstC = surfacesC.first;
   TestSurface* secondC = surfacesC.second;
@@ -267,7 +304,6 @@ void RunFrame(const FrameCase& c) {
   const Status statusC = c.rectHook ? ZRV_DDPreDisplayRect(0, c.slot, c.hostValue, firstC,
                                                            &c.rects[0], secondC, &c.rects[1])
                                     : ZRV_DDPreDisplay(0, c.slot, c.hostValue, firstC, secondC);
-  testing::LiftCpuLevelCap();
   ZU_REQUIRE(statusC == RESULT_OK);
   ZU_REQUIRE(firstC->Snapshot() == firstAfter);
 }

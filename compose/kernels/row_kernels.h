@@ -41,11 +41,12 @@ using MergeGroupsRowFn = void (*)(uint8_t*, const uint8_t*, size_t, const GroupM
 using LuminanceRowFn = void (*)(uint8_t*, const uint8_t*, size_t, LuminanceChannels);
 
 // Vector variants: the same bytes as the _C function for the same arguments. Each runs its
-// vector loop over whole blocks and a block on the stack for the rest of the row (with AVX2 also
-// for the units before its stores are aligned), or hands rows that would read behind its writes
-// to a lower level's kernel (compose/kernels/simd_support.h, AnyRow): the 128-bit ones to the C
-// row, the 256-bit ones to a 128-bit kernel or the C row. Call one only when CpuLevel allows it;
-// compose/kernels/kernel_tables.h lists them by level.
+// vector loop over whole blocks and, for the rest of the row, a block on the stack (with AVX2
+// also for the units before its stores are aligned; AVX-512 takes head and tail as masked
+// blocks, compose/kernels/simd_avx512.h), or hands rows that would read behind its writes to a
+// lower level's kernel (compose/kernels/simd_support.h, AnyRow): the 128-bit ones to the C row,
+// the 256-bit ones to a 128-bit kernel or the C row, the 512-bit ones to the 256-bit one. Call
+// one only when CpuLevel allows it; compose/kernels/kernel_tables.h lists them by level.
 #if defined(__i386__) || defined(__x86_64__)
 #define ZU_HAS_X86_ROW_KERNELS 1
 

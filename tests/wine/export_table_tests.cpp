@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/wine/pe_file.h"
-#include "tests/wine/test_groups.h"
+#include "tests/wine/test_context.h"
 #include "zu_version.h"
 
 namespace wine_tests {

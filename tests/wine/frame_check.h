@@ -9,7 +9,7 @@
 
 #include "tests/wine/dd_surface.h"
 #include "tests/wine/slot_registry.h"
-#include "tests/wine/test_groups.h"
+#include "tests/wine/test_context.h"
 
 namespace wine_tests {
 

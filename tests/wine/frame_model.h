@@ -1,7 +1,6 @@
 #pragma once
-// What a frame should leave in the first surface's memory: the frame model of
-// tests/support/frame_model.h on copies of the surfaces' memory. `first` and `second` may be the
-// same buffer.
+// What a frame should leave in the first surface's memory: the frame model of model/frame_model.h
+// on copies of the surfaces' memory. `first` and `second` may be the same buffer.
 #include <windows.h>
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "platform/surface.h"
 #include "tests/wine/dd_surface.h"
-#include "tests/wine/test_groups.h"
+#include "tests/wine/test_context.h"
 
 namespace wine_tests {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "tests/wine/modes.h"
-#include "tests/wine/test_groups.h"
+#include "tests/wine/test_context.h"
 
 namespace wine_tests {
 

@@ -11,7 +11,7 @@
 #include "tests/wine/import_watch.h"
 #include "tests/wine/printed.h"
 #include "tests/wine/slot_registry.h"
-#include "tests/wine/test_groups.h"
+#include "tests/wine/test_context.h"
 
 namespace wine_tests {
 

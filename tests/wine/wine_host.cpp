@@ -4,7 +4,7 @@
 #include "tests/wine/debug_capture.h"
 #include "tests/wine/import_watch.h"
 #include "tests/wine/slot_registry.h"
-#include "tests/wine/test_groups.h"
+#include "tests/wine/test_context.h"
 
 namespace wine_tests {
 
