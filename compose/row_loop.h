@@ -24,6 +24,21 @@ constexpr size_t kStreamPieceBytes = 3072;
 // aligned parts by the address, and the staged form keeps the same alignment).
 constexpr size_t kStreamBlockBytes = 2 * (kStreamPieceBytes + 64);
 
+// How a streamed row goes: piece by piece where the two rows share no byte, else both rows as
+// one span through the block, or, where that span exceeds the block, in the surface itself.
+enum class StreamedForm { kPieces, kSharedSpan, kInSurface };
+
+inline StreamedForm StreamedFormOf(const uint8_t* first, const uint8_t* second, size_t rowBytes) {
+  const uintptr_t f = reinterpret_cast<uintptr_t>(first);
+  const uintptr_t s = reinterpret_cast<uintptr_t>(second);
+  if (f - s >= rowBytes && s - f >= rowBytes) return StreamedForm::kPieces;
+  const uintptr_t lowest = f < s ? f : s;
+  const size_t span = (f < s ? s - f : f - s) + rowBytes;
+  // The span lies in the block at its surface address's offset in a 64-byte line.
+  return lowest % 64 + span > kStreamBlockBytes ? StreamedForm::kInSurface
+                                                : StreamedForm::kSharedSpan;
+}
+
 class StreamedRows {
  public:
   explicit StreamedRows(CpuLevel level)
@@ -40,32 +55,34 @@ class StreamedRows {
   // surface itself with ordinary loads. Every row is stored back before the next is read.
   template <typename ComposeRow>
   void Compose(uint8_t* first, const uint8_t* second, size_t rowBytes, ComposeRow composeRow) {
-    const uintptr_t f = reinterpret_cast<uintptr_t>(first);
-    const uintptr_t s = reinterpret_cast<uintptr_t>(second);
-    if (f - s >= rowBytes && s - f >= rowBytes) {
-      for (size_t done = 0; done < rowBytes; done += kStreamPieceBytes) {
-        const size_t n = rowBytes - done < kStreamPieceBytes ? rowBytes - done : kStreamPieceBytes;
-        uint8_t* const a = Place(0, first + done);
-        uint8_t* const b = Place(kStreamPieceBytes + 64, second + done);
-        copy_(a, first + done, n);
-        copy_(b, second + done, n);
-        composeRow(a, static_cast<const uint8_t*>(b), n);
-        std::memcpy(first + done, a, n);
+    switch (StreamedFormOf(first, second, rowBytes)) {
+      case StreamedForm::kPieces:
+        for (size_t done = 0; done < rowBytes; done += kStreamPieceBytes) {
+          const size_t n =
+              rowBytes - done < kStreamPieceBytes ? rowBytes - done : kStreamPieceBytes;
+          uint8_t* const a = Place(0, first + done);
+          uint8_t* const b = Place(kStreamPieceBytes + 64, second + done);
+          copy_(a, first + done, n);
+          copy_(b, second + done, n);
+          composeRow(a, static_cast<const uint8_t*>(b), n);
+          std::memcpy(first + done, a, n);
+        }
+        return;
+      case StreamedForm::kSharedSpan: {
+        const uint8_t* const lowest = first < second ? first : second;
+        const size_t span =
+            static_cast<size_t>((first < second ? second - first : first - second)) + rowBytes;
+        uint8_t* const copy = Place(0, lowest);
+        copy_(copy, lowest, span);
+        uint8_t* const a = copy + (first - lowest);
+        composeRow(a, static_cast<const uint8_t*>(copy + (second - lowest)), rowBytes);
+        std::memcpy(first, a, rowBytes);
+        return;
       }
-      return;
+      case StreamedForm::kInSurface:
+        composeRow(first, second, rowBytes);
+        return;
     }
-    const uint8_t* const lowest = f < s ? first : second;
-    const size_t span = (f < s ? s - f : f - s) + rowBytes;
-    uint8_t* const copy = Place(0, lowest);
-    if (static_cast<size_t>(copy - block_) + span > kStreamBlockBytes) {
-      composeRow(first, second, rowBytes);
-      return;
-    }
-    copy_(copy, lowest, span);
-    uint8_t* const a = copy + (f - reinterpret_cast<uintptr_t>(lowest));
-    composeRow(a, static_cast<const uint8_t*>(copy + (s - reinterpret_cast<uintptr_t>(lowest))),
-               rowBytes);
-    std::memcpy(first, a, rowBytes);
   }
 
  private:

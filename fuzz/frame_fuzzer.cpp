@@ -182,6 +182,145 @@ void CountRowPaths(const FrameCase& c, TestSurface& first, TestSurface& second,
                       {second.topLeft(), second.pitch(), secondRect}});
 }
 
+// What the hook is called with: the surfaces and rectangles after the case's argument fault,
+// and whether the frame may be composed at all.
+struct FrameCall {
+  Rectangle firstRect, secondRect;  // what the frame composes
+  SurfaceHandle firstArg, secondArg;
+  const Rectangle* firstRectArg;
+  const Rectangle* secondRectArg;
+  bool valid;
+};
+
+FrameCall CallFor(const FrameCase& c, TestSurface* first, TestSurface* second) {
+  const Rectangle wholeFirst{0, 0, static_cast<int32_t>(first->width()),
+                             static_cast<int32_t>(first->height())};
+  const Rectangle wholeSecond{0, 0, static_cast<int32_t>(second->width()),
+                              static_cast<int32_t>(second->height())};
+  FrameCall call{};
+  call.firstRect = c.rectHook ? c.rects[0] : wholeFirst;
+  call.secondRect = c.rectHook ? c.rects[1] : wholeSecond;
+  call.firstArg = c.argumentFault == ArgumentFault::kNullFirst ? nullptr : first;
+  call.secondArg = c.argumentFault == ArgumentFault::kNullSecond ? nullptr : second;
+  call.firstRectArg = c.argumentFault == ArgumentFault::kNullFirstRect ? nullptr : &c.rects[0];
+  call.secondRectArg = c.argumentFault == ArgumentFault::kNullSecondRect ? nullptr : &c.rects[1];
+  const bool argumentsValid = c.slot < kSlotCount && c.argumentFault == ArgumentFault::kNone;
+  // With the whole-surface hook a null rectangle means nothing.
+  const bool nullRectangle = c.argumentFault == ArgumentFault::kNullFirstRect ||
+                             c.argumentFault == ArgumentFault::kNullSecondRect;
+  call.valid = argumentsValid || (!c.rectHook && nullRectangle && c.slot < kSlotCount);
+  return call;
+}
+
+Status CallHook(const FrameCase& c, const FrameCall& call) {
+  return c.rectHook ? ZRV_DDPreDisplayRect(0, c.slot, c.hostValue, call.firstArg, call.firstRectArg,
+                                           call.secondArg, call.secondRectArg)
+                    : ZRV_DDPreDisplay(0, c.slot, c.hostValue, call.firstArg, call.secondArg);
+}
+
+// The hook's call with the faults armed and its calls recorded: a defined status, every lock
+// undone, the guards intact, the report line exactly when it failed, no surface touched when
+// the arguments are refused.
+Status CallAndCheckTheCall(const FrameCase& c, const FrameCall& call, const TestSurface* first,
+                           const TestSurface* second) {
+  testing::CaptureDebugLines(true);
+  testing::RecordSurfaceCalls(true);
+  testing::FailNthAllocation(c.faults.failAllocation);
+  errno = 0;
+  const Status status = CallHook(c, call);
+  testing::FailNthAllocation(0);
+
+  ZU_REQUIRE(DefinedStatus(status));
+  CheckLockPairing(first, second);
+  ZU_REQUIRE(first->GuardsIntact() && second->GuardsIntact());
+  const std::vector<std::string>& lines = testing::CapturedDebugLines();
+  if (status == RESULT_OK) {
+    ZU_REQUIRE(lines.empty());
+  } else {
+    ZU_REQUIRE(lines.size() == 1 &&
+               lines[0] == ExpectedReport(c, call.firstArg, call.secondArg, status));
+  }
+  testing::CaptureDebugLines(false);
+  testing::RecordSurfaceCalls(false);
+  if (!call.valid) {
+    ZU_REQUIRE(status == RESULT_INVALID_ARGUMENT);
+    ZU_REQUIRE(testing::SurfaceCallLog().empty());
+  }
+  return status;
+}
+
+// The status that the independent rules predict for a frame without faults, and what became of
+// the slot's staging buffers and the allocations.
+void CheckStatusAndBuffers(const FrameCase& c, const FrameCall& call, Status status,
+                           const TestSurface& first, const TestSurface& second,
+                           const SlotState& stateBefore, uint64_t allocationsBefore) {
+  const uint32_t type = c.slot < kSlotCount ? SlotTable[c.slot].anaglyphType : 0;
+  if (type > 2 || AnyFault(first) || AnyFault(second)) ZU_REQUIRE(status != RESULT_OK);
+  if (call.valid && !AnyFault(first) && !AnyFault(second) && c.faults.failAllocation == 0) {
+    const CleanFrame clean{type,
+                           first.format().rgbBitCount,
+                           first.format().greenMask,
+                           second.format().rgbBitCount,
+                           c.sameObject,
+                           {call.firstRect, first.width(), first.height(), first.pitch()},
+                           {call.secondRect, second.width(), second.height(), second.pitch()},
+                           platform::kLargestBlock};
+    ZU_REQUIRE(status == ExpectedStatus(clean));
+  }
+  if (type != 0) ZU_REQUIRE(testing::AllocationCount() == allocationsBefore);
+  if (c.slot >= kSlotCount) return;
+  const SlotState& state = SlotTable[c.slot];
+  if (status == RESULT_OUT_OF_MEMORY) {
+    ZU_REQUIRE(type == 0 && !state.staging.first.block && !state.staging.second.block);
+  } else if (status == RESULT_INVALID_REQUEST || status == RESULT_INVALID_ARGUMENT ||
+             status == RESULT_LOCK_FAILED) {
+    ZU_REQUIRE(testing::AllocationCount() == allocationsBefore);
+    ZU_REQUIRE(SameBuffer(state.staging.first, stateBefore.staging.first));
+    ZU_REQUIRE(SameBuffer(state.staging.second, stateBefore.staging.second));
+  } else if (type == 0 && status == RESULT_OK) {
+    ZU_REQUIRE(state.staging.first.block && state.staging.second.block);
+  }
+}
+
+// A composed frame: the first surface changed only inside its composition area, and there
+// exactly as the frame model, from the pixel rules alone, on copies of the memory.
+void CheckComposedBytes(const FrameCase& c, const FrameCall& call, TestSurface& first,
+                        TestSurface& second, const std::vector<uint8_t>& firstBefore,
+                        const std::vector<uint8_t>& secondBefore,
+                        const std::vector<uint8_t>& firstAfter) {
+  const SlotState& settings = SlotTable[c.slot];
+  const uint32_t type = settings.anaglyphType;
+  const PixelFormatCode code =
+      PixelFormatCodeOf(first.format().rgbBitCount, first.format().greenMask);
+  std::vector<uint8_t> writable(first.memorySize(), 0);
+  const FirstSurfaceLayout layout{first.pitch(), first.topLeft() - first.memory(),
+                                  first.memorySize()};
+  ZU_REQUIRE(MarkComposedArea(call.firstRect, call.secondRect, code, type != 0, layout, writable));
+  ZU_REQUIRE(ChangedOnlyWhereWritable(firstBefore, firstAfter, writable));
+
+  std::vector<uint8_t> expected = firstBefore;
+  std::vector<uint8_t> secondCopy = secondBefore;
+  testing::ModelCompose(
+      testing::ModelViewOf(first, expected, call.firstRect),
+      testing::ModelViewOf(second, c.sameObject ? expected : secondCopy, call.secondRect), code,
+      settings);
+  ZU_REQUIRE(expected == firstAfter);
+  CountRowPaths(c, first, second, call.firstRect, call.secondRect, code, type);
+}
+
+// The C row kernels are the reference: the same frame through them gives the same bytes.
+void CheckAgainstTheCKernels(const FrameCase& c, const std::vector<uint8_t>& firstAfter) {
+  if (ActiveCpuLevel() == CpuLevel::kC) return;
+  const SurfacePair surfaces = MakeSurfaces(c);
+  CapCpuLevel(CpuLevel::kC);
+  const Status status =
+      c.rectHook ? ZRV_DDPreDisplayRect(0, c.slot, c.hostValue, surfaces.first, &c.rects[0],
+                                        surfaces.second, &c.rects[1])
+                 : ZRV_DDPreDisplay(0, c.slot, c.hostValue, surfaces.first, surfaces.second);
+  ZU_REQUIRE(status == RESULT_OK);
+  ZU_REQUIRE(surfaces.first->Snapshot() == firstAfter);
+}
+
 void RunFrame(const FrameCase& c) {
   const FrameLevel level(c.cpuLevel);
   const SurfacePair surfaces = MakeSurfaces(c);
@@ -189,123 +328,24 @@ void RunFrame(const FrameCase& c) {
   TestSurface* second = surfaces.second;
   ApplySettings(c);
   InjectFaults(c.faults, *first, *second);
-
-  const bool argumentsValid = c.slot < kSlotCount && c.argumentFault == ArgumentFault::kNone;
-  const Rectangle wholeFirst{0, 0, static_cast<int32_t>(first->width()),
-                             static_cast<int32_t>(first->height())};
-  const Rectangle wholeSecond{0, 0, static_cast<int32_t>(second->width()),
-                              static_cast<int32_t>(second->height())};
-  const Rectangle& firstRect = c.rectHook ? c.rects[0] : wholeFirst;
-  const Rectangle& secondRect = c.rectHook ? c.rects[1] : wholeSecond;
-  SurfaceHandle firstArg = c.argumentFault == ArgumentFault::kNullFirst ? nullptr : first;
-  SurfaceHandle secondArg = c.argumentFault == ArgumentFault::kNullSecond ? nullptr : second;
-  const Rectangle* firstRectArg =
-      c.argumentFault == ArgumentFault::kNullFirstRect ? nullptr : &c.rects[0];
-  const Rectangle* secondRectArg =
-      c.argumentFault == ArgumentFault::kNullSecondRect ? nullptr : &c.rects[1];
-  // With the whole-surface hook a null rectangle means nothing.
-  const bool frameValid = argumentsValid || (!c.rectHook &&
-                                             (c.argumentFault == ArgumentFault::kNullFirstRect ||
-                                              c.argumentFault == ArgumentFault::kNullSecondRect) &&
-                                             c.slot < kSlotCount);
+  const FrameCall call = CallFor(c, first, second);
 
   const std::vector<uint8_t> firstBefore = first->Snapshot();
   const std::vector<uint8_t> secondBefore = second->Snapshot();
   const SlotState stateBefore = c.slot < kSlotCount ? SlotTable[c.slot] : SlotState{};
   const uint64_t allocationsBefore = testing::AllocationCount();
 
-  testing::CaptureDebugLines(true);
-  testing::RecordSurfaceCalls(true);
-  testing::FailNthAllocation(c.faults.failAllocation);
-  errno = 0;
-  const Status status = c.rectHook ? ZRV_DDPreDisplayRect(0, c.slot, c.hostValue, firstArg,
-                                                          firstRectArg, secondArg, secondRectArg)
-                                   : ZRV_DDPreDisplay(0, c.slot, c.hostValue, firstArg, secondArg);
-  testing::FailNthAllocation(0);
-
-  ZU_REQUIRE(DefinedStatus(status));
-  CheckLockPairing(first, second);
-  ZU_REQUIRE(first->GuardsIntact() && second->GuardsIntact());
-
-  const std::vector<std::string>& lines = testing::CapturedDebugLines();
-  if (status == RESULT_OK) {
-    ZU_REQUIRE(lines.empty());
-  } else {
-    ZU_REQUIRE(lines.size() == 1 && lines[0] == ExpectedReport(c, firstArg, secondArg, status));
-  }
-  testing::CaptureDebugLines(false);
-  testing::RecordSurfaceCalls(false);
-
-  if (!frameValid) {
-    ZU_REQUIRE(status == RESULT_INVALID_ARGUMENT);
-    ZU_REQUIRE(testing::SurfaceCallLog().empty());
-  }
+  const Status status = CallAndCheckTheCall(c, call, first, second);
   if (!c.sameObject) ZU_REQUIRE(second->Snapshot() == secondBefore);
-
-  const uint32_t type = c.slot < kSlotCount ? SlotTable[c.slot].anaglyphType : 0;
-  if (type > 2 || AnyFault(*first) || AnyFault(*second)) ZU_REQUIRE(status != RESULT_OK);
-  if (frameValid && !AnyFault(*first) && !AnyFault(*second) && c.faults.failAllocation == 0) {
-    const CleanFrame clean{type,
-                           first->format().rgbBitCount,
-                           first->format().greenMask,
-                           second->format().rgbBitCount,
-                           c.sameObject,
-                           {firstRect, first->width(), first->height(), first->pitch()},
-                           {secondRect, second->width(), second->height(), second->pitch()},
-                           platform::kLargestBlock};
-    ZU_REQUIRE(status == ExpectedStatus(clean));
-  }
-  if (type != 0) ZU_REQUIRE(testing::AllocationCount() == allocationsBefore);
-
-  if (c.slot < kSlotCount) {
-    const SlotState& state = SlotTable[c.slot];
-    if (status == RESULT_OUT_OF_MEMORY) {
-      ZU_REQUIRE(type == 0 && !state.staging.first.block && !state.staging.second.block);
-    } else if (status == RESULT_INVALID_REQUEST || status == RESULT_INVALID_ARGUMENT ||
-               status == RESULT_LOCK_FAILED) {
-      ZU_REQUIRE(testing::AllocationCount() == allocationsBefore);
-      ZU_REQUIRE(SameBuffer(state.staging.first, stateBefore.staging.first));
-      ZU_REQUIRE(SameBuffer(state.staging.second, stateBefore.staging.second));
-    } else if (type == 0 && status == RESULT_OK) {
-      ZU_REQUIRE(state.staging.first.block && state.staging.second.block);
-    }
-  }
+  CheckStatusAndBuffers(c, call, status, *first, *second, stateBefore, allocationsBefore);
 
   const std::vector<uint8_t> firstAfter = first->Snapshot();
   if (status != RESULT_OK) {
     ZU_REQUIRE(firstAfter == firstBefore);
     return;
   }
-  const PixelFormatCode code =
-      PixelFormatCodeOf(first->format().rgbBitCount, first->format().greenMask);
-  std::vector<uint8_t> writable(first->memorySize(), 0);
-  const FirstSurfaceLayout layout{first->pitch(), first->topLeft() - first->memory(),
-                                  first->memorySize()};
-  ZU_REQUIRE(MarkComposedArea(firstRect, secondRect, code, type != 0, layout, writable));
-  ZU_REQUIRE(ChangedOnlyWhereWritable(firstBefore, firstAfter, writable));
-
-  // The bytes themselves: the frame model, from the pixel rules alone, on copies of the memory.
-  std::vector<uint8_t> expected = firstBefore;
-  std::vector<uint8_t> secondCopy = secondBefore;
-  const SlotState& settings = SlotTable[c.slot];
-  testing::ModelCompose(
-      testing::ModelViewOf(*first, expected, firstRect),
-      testing::ModelViewOf(*second, c.sameObject ? expected : secondCopy, secondRect), code,
-      settings);
-  ZU_REQUIRE(expected == firstAfter);
-  CountRowPaths(c, *first, *second, firstRect, secondRect, code, type);
-
-  // The C row kernels are the reference: the same frame through them gives the same bytes.
-  if (ActiveCpuLevel() == CpuLevel::kC) return;
-  const SurfacePair surfacesC = MakeSurfaces(c);
-  TestSurface* firstC = surfacesC.first;
-  TestSurface* secondC = surfacesC.second;
-  CapCpuLevel(CpuLevel::kC);
-  const Status statusC = c.rectHook ? ZRV_DDPreDisplayRect(0, c.slot, c.hostValue, firstC,
-                                                           &c.rects[0], secondC, &c.rects[1])
-                                    : ZRV_DDPreDisplay(0, c.slot, c.hostValue, firstC, secondC);
-  ZU_REQUIRE(statusC == RESULT_OK);
-  ZU_REQUIRE(firstC->Snapshot() == firstAfter);
+  CheckComposedBytes(c, call, *first, *second, firstBefore, secondBefore, firstAfter);
+  CheckAgainstTheCKernels(c, firstAfter);
 }
 
 }  // namespace

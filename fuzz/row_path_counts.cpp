@@ -7,7 +7,7 @@
 
 #include "compose/composition_area.h"
 #include "compose/luminance.h"
-#include "compose/video_memory_rows.h"
+#include "compose/row_loop.h"
 
 namespace zu::fuzz {
 
@@ -38,16 +38,18 @@ void PrintCounts() {
   }
 }
 
-// As StreamedRows::Compose chooses.
 RowPath PathOf(uintptr_t f, uintptr_t s, size_t rowBytes, bool video) {
   if (!video) return RowPath::kSystem;
-  if (f - s >= rowBytes && s - f >= rowBytes) {
-    return rowBytes > kStreamPieceBytes ? RowPath::kStreamedPieces : RowPath::kStreamedOne;
+  switch (StreamedFormOf(reinterpret_cast<const uint8_t*>(f), reinterpret_cast<const uint8_t*>(s),
+                         rowBytes)) {
+    case StreamedForm::kPieces:
+      return rowBytes > kStreamPieceBytes ? RowPath::kStreamedPieces : RowPath::kStreamedOne;
+    case StreamedForm::kSharedSpan:
+      return RowPath::kSharedInBlock;
+    case StreamedForm::kInSurface:
+      break;
   }
-  const uintptr_t lowest = f < s ? f : s;
-  const size_t span = (f < s ? s - f : f - s) + rowBytes;
-  return lowest % 64 + span > kStreamBlockBytes ? RowPath::kSharedOverBlock
-                                                : RowPath::kSharedInBlock;
+  return RowPath::kSharedOverBlock;
 }
 
 // Row y's start in a view, as the composer of that kind finds it.

@@ -6,7 +6,7 @@
 
 #include "common/pixel_format_code.h"
 #include "common/rectangle.h"
-#include "compose/cpu_level.h"
+#include "compose/kernels/cpu_level.h"
 
 namespace zu::fuzz {
 

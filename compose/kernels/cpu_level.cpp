@@ -13,7 +13,7 @@ namespace {
 constexpr int kUnknown = -1;
 std::atomic<int> supported{kUnknown};
 std::atomic<int> avxRegisters{kUnknown};  // 1 where the CPU and the system have them
-std::atomic<int> sse41{kUnknown};
+std::atomic<int> sse41Bit{kUnknown};
 
 constexpr uint32_t kLeaf1EdxSse2 = 1u << 26;
 constexpr uint32_t kLeaf1EcxSsse3 = 1u << 9;
@@ -100,10 +100,10 @@ CpuLevel FrameCpuLevel() {
 }
 
 bool CpuHasSse41() {
-  int has = sse41.load(std::memory_order_relaxed);
+  int has = sse41Bit.load(std::memory_order_relaxed);
   if (has == kUnknown) {
     has = MachineChoice().sse41 ? 1 : 0;
-    sse41.store(has, std::memory_order_relaxed);
+    sse41Bit.store(has, std::memory_order_relaxed);
   }
   return has == 1;
 }
