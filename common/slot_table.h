@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-namespace zu {
+#include "common/slot_settings.h"
 
-constexpr uint32_t kSlotCount = 4;
+namespace zu {
 
 struct StagingBuffer {
   uint8_t* block;  // null while absent
@@ -16,10 +16,8 @@ struct StagingBuffers {
   StagingBuffer second;
 };
 
-struct SlotState {
-  uint32_t redLeft;
-  uint32_t otherGreen;
-  uint32_t anaglyphType;
+// A slot's settings, as initialisation read them, and its buffers.
+struct SlotState : SlotSettings {
   StagingBuffers staging;
 };
 

@@ -15,12 +15,9 @@ bool SlotArgumentsValid(uint32_t slot, uint32_t hostValue, uint32_t fourth, uint
 uint32_t ZRV_DDPostInitialize(uint32_t, uint32_t slot, uint32_t hostValue, uint32_t fourth,
                               uint32_t fifth) {
   if (!SlotArgumentsValid(slot, hostValue, fourth, fifth)) return RESULT_INVALID_ARGUMENT;
-  SlotState& state = SlotTable[slot];
+  SlotSettings& settings = SlotTable[slot];
   // A missing key or value leaves that setting at 0; initialisation still succeeds.
-  const SlotValues values = ReadSlotValues(platform::RegistryLocalMachine(), slot);
-  state.redLeft = values.value[kRedLeft];
-  state.otherGreen = values.value[kOtherGreen];
-  state.anaglyphType = values.value[kAnaglyphType];
+  settings = ReadSlotValues(platform::RegistryLocalMachine(), slot).settings;
   return RESULT_OK;
 }
 

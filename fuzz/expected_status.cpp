@@ -1,14 +1,10 @@
 #include "fuzz/expected_status.h"
 
-#include <algorithm>
+#include "model/pixel_model.h"
 
 namespace zu::fuzz {
 
 namespace {
-
-int32_t Extent(int32_t low, int32_t high) {
-  return static_cast<int32_t>(static_cast<uint32_t>(high) - static_cast<uint32_t>(low));
-}
 
 uint32_t BytesPer(uint32_t bits) { return (bits + 7u) / 8u; }
 
@@ -41,19 +37,15 @@ Status ExpectedStatus(const CleanFrame& f) {
   if (!f.sameObject && BytesPer(f.secondBitCount) != BytesPer(code)) {
     return RESULT_UNSUPPORTED_FORMAT;
   }
-  const int32_t w = std::min(Extent(f.first.rect.left, f.first.rect.right),
-                             Extent(f.second.rect.left, f.second.rect.right));
-  const int32_t h = std::min(Extent(f.first.rect.top, f.first.rect.bottom),
-                             Extent(f.second.rect.top, f.second.rect.bottom));
-  if (w > 0 && h > 0 &&
-      (!ViewInside(f.first, w, h, code, luminance) ||
-       !ViewInside(f.second, w, h, code, luminance))) {
+  const model::ModelArea area = model::CommonArea(f.first.rect, f.second.rect);
+  if (!area.empty() && (!ViewInside(f.first, area.width, area.height, code, luminance) ||
+                        !ViewInside(f.second, area.width, area.height, code, luminance))) {
     return RESULT_INVALID_ARGUMENT;
   }
   if (!luminance) {
     const uint32_t bpp = BytesPer(code);
-    if (WantedSize(Extent(f.first.rect.left, f.first.rect.right), bpp) > f.largestBlock ||
-        WantedSize(Extent(f.second.rect.left, f.second.rect.right), bpp) > f.largestBlock) {
+    if (WantedSize(RectangleWidth(f.first.rect), bpp) > f.largestBlock ||
+        WantedSize(RectangleWidth(f.second.rect), bpp) > f.largestBlock) {
       return RESULT_OUT_OF_MEMORY;
     }
   }

@@ -120,9 +120,9 @@ FrameCase DecodeFrame(ByteReader& in) {
   c.settings.viaRegistry = flags & 4;
   const uint8_t present = in.Byte();
   for (int i = 0; i < 3; ++i) c.settings.present[i] = !(present & (1 << i));
-  c.settings.redLeft = in.Byte();
-  c.settings.otherGreen = in.Byte();
-  c.settings.anaglyphType = DecodeSetting(in);
+  c.settings.values.redLeft = in.Byte();
+  c.settings.values.otherGreen = in.Byte();
+  c.settings.values.anaglyphType = DecodeSetting(in);
 
   if (flags & 16) {
     const uint8_t f = in.Byte();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/rectangle.h"
+#include "common/slot_settings.h"
 #include "compose/kernels/cpu_level.h"
 #include "fuzz/byte_reader.h"
 #include "platform/portable/memory_surface.h"
@@ -48,10 +49,8 @@ struct FaultPlan {
 // written into the slot table directly.
 struct SettingsChoice {
   bool viaRegistry;
-  bool present[3];  // registry only: RedLeft, OtherGreen, AnaglyphType written
-  uint32_t redLeft;
-  uint32_t otherGreen;
-  uint32_t anaglyphType;
+  bool present[kSlotValueCount];  // registry only: which of the values are written
+  SlotSettings values;
 };
 
 struct FrameCase {

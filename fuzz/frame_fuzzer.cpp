@@ -3,8 +3,6 @@
 // second surface and everything of the first outside the composition area unchanged, the first
 // as the frame model and the C kernels leave it, and after de-initialisation no live block.
 #include <cerrno>
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,6 +19,7 @@
 #include "fuzz/frame_case.h"
 #include "fuzz/require.h"
 #include "fuzz/row_path_counts.h"
+#include "model/report_line.h"
 #include "platform/portable/block_limit.h"
 #include "platform/portable/memory_surface.h"
 #include "platform/portable/registry_store.h"
@@ -63,24 +62,21 @@ ZU_NOT_TRACED std::unique_ptr<TestSurface> MakeSurface(const SurfaceLayout& s, u
 void ApplySettings(const FrameCase& c) {
   if (c.slot >= kSlotCount) return;
   const SettingsChoice& s = c.settings;
-  const uint32_t values[3] = {s.redLeft, s.otherGreen, s.anaglyphType};
+  SlotSettings& slot = SlotTable[c.slot];
   if (!s.viaRegistry) {
-    SlotTable[c.slot].redLeft = values[0];
-    SlotTable[c.slot].otherGreen = values[1];
-    SlotTable[c.slot].anaglyphType = values[2];
+    slot = s.values;
     return;
   }
-  static const char* const kNames[3] = {"RedLeft", "OtherGreen", "AnaglyphType"};
   platform::RegistryStore store;
-  for (int i = 0; i < 3; ++i) {
-    if (s.present[i]) store.SetDword(SlotStorePath(c.slot), kNames[i], values[i]);
+  for (uint32_t i = 0; i < kSlotValueCount; ++i) {
+    if (s.present[i])
+      store.SetDword(SlotStorePath(c.slot), kSlotValueNames[i], s.values[SlotValue(i)]);
   }
   platform::InstallRegistryStore(store);
   ZU_REQUIRE(ZRV_DDPostInitialize(0, c.slot, 1, 1, 1) == RESULT_OK);
-  const SlotState& slot = SlotTable[c.slot];
-  ZU_REQUIRE(slot.redLeft == (s.present[0] ? values[0] : 0));
-  ZU_REQUIRE(slot.otherGreen == (s.present[1] ? values[1] : 0));
-  ZU_REQUIRE(slot.anaglyphType == (s.present[2] ? values[2] : 0));
+  for (uint32_t i = 0; i < kSlotValueCount; ++i) {
+    ZU_REQUIRE(slot[SlotValue(i)] == (s.present[i] ? s.values[SlotValue(i)] : 0));
+  }
 }
 
 void InjectFaults(const FaultPlan& f, TestSurface& first, TestSurface& second) {
@@ -122,14 +118,8 @@ void CheckLockPairing(const TestSurface* first, const TestSurface* second) {
 
 std::string ExpectedReport(const FrameCase& c, SurfaceHandle first, SurfaceHandle second,
                            Status status) {
-  char text[256];
-  std::snprintf(text, sizeof text,
-                "ZUVODIZE_ZU::ZRV_DDPreDisplay(%08X, %08X, %08" PRIXPTR ", %08" PRIXPTR
-                ") - error = %08X (%X)\n",
-                static_cast<unsigned>(c.slot), static_cast<unsigned>(c.hostValue),
-                reinterpret_cast<uintptr_t>(first), reinterpret_cast<uintptr_t>(second),
-                static_cast<unsigned>(status), 0u);
-  return text;
+  return model::ReportLine(c.slot, c.hostValue, reinterpret_cast<uintptr_t>(first),
+                           reinterpret_cast<uintptr_t>(second), status, 0);
 }
 
 bool SameBuffer(const StagingBuffer& a, const StagingBuffer& b) {
@@ -313,7 +303,7 @@ void CheckComposedBytes(const FrameCase& c, const FrameCall& call, TestSurface& 
   testing::ModelCompose(
       testing::ModelViewOf(first, expected, call.firstRect),
       testing::ModelViewOf(second, c.sameObject ? expected : secondCopy, call.secondRect), code,
-      {type, settings.redLeft, settings.otherGreen});
+      settings);
   ZU_REQUIRE(expected == firstAfter);
   CountRowPaths(c, first, second, call.firstRect, call.secondRect, code, type);
 }

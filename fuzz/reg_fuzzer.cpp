@@ -79,12 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   platform::InstallRegistryStore(store);
   for (uint32_t slot = 0; slot < kSlotCount; ++slot) {
-    SlotTable[slot].redLeft = SlotTable[slot].otherGreen = SlotTable[slot].anaglyphType = 77;
+    SlotSettings& settings = SlotTable[slot];
+    settings = SlotSettings().WithRedLeft(77).WithOtherGreen(77).WithAnaglyphType(77);
     ZU_REQUIRE(ZRV_DDPostInitialize(0, slot, 1, 1, 1) == RESULT_OK);
-    const SlotState& s = SlotTable[slot];
-    ZU_REQUIRE(s.redLeft == fuzz::ExpectedSetting(store, slot, "RedLeft"));
-    ZU_REQUIRE(s.otherGreen == fuzz::ExpectedSetting(store, slot, "OtherGreen"));
-    ZU_REQUIRE(s.anaglyphType == fuzz::ExpectedSetting(store, slot, "AnaglyphType"));
+    for (uint32_t i = 0; i < kSlotValueCount; ++i) {
+      ZU_REQUIRE(settings[SlotValue(i)] == fuzz::ExpectedSetting(store, slot, kSlotValueNames[i]));
+    }
     SlotTable[slot] = SlotState{};
   }
   return 0;

@@ -1,16 +1,11 @@
 #include "model/frame_model.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace zu::model {
 
 namespace {
-
-int32_t Extent(int32_t low, int32_t high) {
-  return static_cast<int32_t>(static_cast<uint32_t>(high) - static_cast<uint32_t>(low));
-}
 
 // A 32-bit row, and a 16-bit row of even width whose two starts lie on 4-byte boundaries, merge
 // in place a 32-bit word at a time from the left, so that a word reads what earlier words of the
@@ -43,7 +38,7 @@ void ChannelMask(const ModelView& f, const ModelView& s, uint32_t code, int32_t 
 
 // Pixel by pixel from the left, each pixel of both views read just before it is written.
 void Luminance(const ModelView& f, const ModelView& s, uint32_t code, int32_t w, int32_t h,
-               const ModelSettings& settings) {
+               const SlotSettings& settings) {
   const uint32_t bytes = (code + 7) / 8;
   const bool evenRowStart = code == 15 || code == 16;
   const LuminanceOptions options{settings.redLeft != 0, settings.otherGreen != 0,
@@ -61,17 +56,14 @@ void Luminance(const ModelView& f, const ModelView& s, uint32_t code, int32_t w,
 }  // namespace
 
 void ModelCompose(const ModelView& first, const ModelView& second, uint32_t code,
-                  const ModelSettings& settings) {
+                  const SlotSettings& settings) {
   if (code != 15 && code != 16 && code != 24 && code != 32) return;
-  const int32_t w = std::min(Extent(first.rect.left, first.rect.right),
-                             Extent(second.rect.left, second.rect.right));
-  const int32_t h = std::min(Extent(first.rect.top, first.rect.bottom),
-                             Extent(second.rect.top, second.rect.bottom));
-  if (w <= 0 || h <= 0) return;
+  const ModelArea area = CommonArea(first.rect, second.rect);
+  if (area.empty()) return;
   if (settings.anaglyphType == 0) {
-    ChannelMask(first, second, code, w, h, settings.redLeft != 0);
+    ChannelMask(first, second, code, area.width, area.height, settings.redLeft != 0);
   } else {
-    Luminance(first, second, code, w, h, settings);
+    Luminance(first, second, code, area.width, area.height, settings);
   }
 }
 

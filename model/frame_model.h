@@ -20,6 +20,6 @@ struct ModelView {
 // Composes into first's copy; second.base may lie in the same copy (one object as both views).
 // Only codes 15, 16, 24 and 32 change anything.
 void ModelCompose(const ModelView& first, const ModelView& second, uint32_t code,
-                  const ModelSettings& settings);
+                  const SlotSettings& settings);
 
 }  // namespace zu::model

@@ -2,11 +2,13 @@
 // The pixel rules of both compositions, written from the pixel layouts alone and independent of
 // the driver's code. model/frame_model.h builds whole frames from them; the unit tests, the
 // fuzzers, the Wine tests and zuvodize.exe's check compare the driver's bytes with them.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "common/rectangle.h"
+#include "common/slot_settings.h"
 #include "common/status.h"
 
 namespace zu::model {
@@ -66,6 +68,18 @@ inline uint32_t LuminancePixel(uint32_t code, uint32_t first, uint32_t second, L
   return (first & 0xFF000000u) | (red << 16) | (green << 8) | blue;
 }
 
+// The area that a frame composes: the smaller width and the smaller height of the two views'
+// rectangles (RectangleWidth, RectangleHeight); nothing when either is not positive.
+struct ModelArea {
+  int32_t width;
+  int32_t height;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+inline ModelArea CommonArea(const Rectangle& first, const Rectangle& second) {
+  return {std::min(RectangleWidth(first), RectangleWidth(second)),
+          std::min(RectangleHeight(first), RectangleHeight(second))};
+}
+
 // Where pixel (x, y) of a view lies, in bytes from the base. 15/16-bit luminance rows start on
 // the 2-byte unit at or below the row's byte offset.
 inline int64_t PixelOffset(uint32_t bytes, int32_t pitch, const Rectangle& r, int64_t x, int64_t y,
@@ -75,22 +89,16 @@ inline int64_t PixelOffset(uint32_t bytes, int32_t pitch, const Rectangle& r, in
   return rowOffset + (r.left + x) * bytes;
 }
 
-// A slot's settings as the frame model takes them.
-struct ModelSettings {
-  uint32_t anaglyphType;  // 0, 1 or 2 compose; any other value composes nothing
-  uint32_t redLeft;
-  uint32_t otherGreen;
-};
-
 // The status of a frame of this composition on surfaces of this format code (8, 15, 16, 24,
 // 32) that lie wholly inside their surfaces: the unknown type first, then the 8-bit format.
-inline Status ExpectedFrameStatus(const ModelSettings& s, uint32_t code) {
+// AnaglyphType 0, 1 or 2 composes; any other value composes nothing.
+inline Status ExpectedFrameStatus(const SlotSettings& s, uint32_t code) {
   if (s.anaglyphType > 2) return RESULT_INVALID_REQUEST;
   return code == 8 ? RESULT_UNSUPPORTED_FORMAT : RESULT_OK;
 }
 
 // The first view's pixel after a composed frame, from the pixels of both views.
-inline uint32_t ComposedPixel(uint32_t code, const ModelSettings& s, uint32_t first,
+inline uint32_t ComposedPixel(uint32_t code, const SlotSettings& s, uint32_t first,
                               uint32_t second) {
   if (s.anaglyphType == 0) return ChannelMaskPixel(code, first, second, s.redLeft != 0);
   return LuminancePixel(code, first, second,

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "common/name_compare.h"
+#include "common/slot_settings.h"
 #include "common/status.h"
 #include "platform/registry.h"
 #include "settings/slot_key_path.h"
@@ -20,11 +21,6 @@ namespace zu {
 
 constexpr uint32_t kValueNameCapacity = 80;
 constexpr uint32_t kValueDataCapacity = 256;
-
-enum SlotValue : uint32_t { kRedLeft, kOtherGreen, kAnaglyphType, kSlotValueCount };
-// The names of a slot's values, in the order the driver reads them.
-inline constexpr const char* kSlotValueNames[kSlotValueCount] = {"RedLeft", "OtherGreen",
-                                                                 "AnaglyphType"};
 
 // Stores the default, then the first four bytes (little-endian) of the first value whose name
 // matches without regard to case. RESULT_SETTING_NOT_FOUND when the key cannot be opened or no
@@ -67,7 +63,7 @@ Status LookUpSetting(Registry& registry, const char* keyPath, const char* valueN
 // A slot's three values as the driver takes them when the slot is initialised: each found or
 // left at 0.
 struct SlotValues {
-  uint32_t value[kSlotValueCount];
+  SlotSettings settings;
   bool found[kSlotValueCount];
 };
 
@@ -77,8 +73,9 @@ SlotValues LookUpSlotValues(Registry& registry, uint32_t slot) {
   BuildSlotKeyPath(slot, keyPath);
   SlotValues values{};
   for (uint32_t i = 0; i < kSlotValueCount; ++i) {
+    uint32_t& setting = values.settings[SlotValue(i)];
     values.found[i] =
-        LookUpSetting(registry, keyPath, kSlotValueNames[i], &values.value[i], 0) == RESULT_OK;
+        LookUpSetting(registry, keyPath, kSlotValueNames[i], &setting, 0) == RESULT_OK;
   }
   return values;
 }

@@ -21,7 +21,7 @@ Status Compose(uint32_t slot, GuardedSurface& a, const Rectangle& ra, GuardedSur
 
 std::vector<uint8_t> Expected(GuardedSurface& a, const Rectangle& ra, GuardedSurface& b,
                               const Rectangle& rb, uint32_t code, bool redLeft) {
-  return ModelFirstSurface(a, ra, b, rb, code, {0, redLeft ? 1u : 0u, 0});
+  return ModelFirstSurface(a, ra, b, rb, code, SlotSettings().WithRedLeft(redLeft ? 1u : 0u));
 }
 
 class ChannelMaskTest : public DriverTest {};

@@ -146,7 +146,8 @@ TEST_F(LifecycleHooksTest, ExtendedInitialisationEqualsThePlainOne) {
 }
 
 TEST_F(LifecycleHooksTest, DeinitialisationFreesFirstThenSecondAndTheNextFrameAllocatesAgain) {
-  SlotTable[1] = SlotState{1, 1, 0, {}};
+  SlotTable[1] = SlotState{};
+  SlotTable[1].redLeft = SlotTable[1].otherGreen = 1;
   ComposeChannelMaskFrame(1);
   const StagingBuffer first = SlotTable[1].staging.first, second = SlotTable[1].staging.second;
   ASSERT_NE(first.block, nullptr);

@@ -88,7 +88,10 @@ TEST(LuminanceTest, MatchesThePixelModel) {
         b.FillRandom(seed++);
         const std::vector<uint8_t> expected =
             ModelFirstSurface(a, g.firstRect, b, g.secondRect, code,
-                              {o.cyan ? 1u : 2u, o.redLeft ? 1u : 0u, o.otherGreen ? 1u : 0u});
+                              SlotSettings()
+                                  .WithAnaglyphType(o.cyan ? 1u : 2u)
+                                  .WithRedLeft(o.redLeft ? 1u : 0u)
+                                  .WithOtherGreen(o.otherGreen ? 1u : 0u));
         const std::vector<uint8_t> secondBefore = b.Snapshot();
         ASSERT_EQ(Compose(a, g.firstRect, b, g.secondRect, code, o), RESULT_OK);
         EXPECT_TRUE(a.Snapshot() == expected);

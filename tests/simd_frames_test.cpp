@@ -24,14 +24,7 @@
 namespace zu::testing {
 namespace {
 
-using platform::MemorySurfaceFormat;
-
-MemorySurfaceFormat FormatOf(uint32_t code) {
-  return code == 15   ? platform::kFormat555
-         : code == 16 ? platform::kFormat565
-         : code == 24 ? platform::kFormat24
-                      : platform::kFormat32;
-}
+using platform::FormatForCode;
 
 // Both views of a frame; `second` may be the same surface as `first`.
 struct Views {
@@ -87,8 +80,9 @@ class SimdFrameTest : public DriverTest, public ::testing::WithParamInterface<Cp
       }
     };
     const uint32_t type = !c.luminance ? 0 : c.cyan != 0 ? 1 : 2;
-    model.push_back(ModelFirstSurface(*v.first, v.firstRect, *v.second, v.secondRect, v.code,
-                                      {type, c.redLeft, c.otherGreen}));
+    model.push_back(ModelFirstSurface(
+        *v.first, v.firstRect, *v.second, v.secondRect, v.code,
+        SlotSettings().WithAnaglyphType(type).WithRedLeft(c.redLeft).WithOtherGreen(c.otherGreen)));
     if (v.second != v.first) model.push_back(before[1]);
     for (ViewMemory memory : {ViewMemory::kSystem, ViewMemory::kVideo}) {
       restore();
@@ -137,10 +131,10 @@ TEST_P(SimdFrameTest, TwoSurfaces) {
       const auto pitch = [&](int32_t pad, bool flipped) {
         return (row + pad) * (flipped ? -1 : 1);
       };
-      GuardedSurface a(g.width, g.height, FormatOf(code), pitch(g.firstPitchPad, g.firstFlipped),
-                       g.firstOffset);
-      GuardedSurface b(g.width, g.height, FormatOf(code), pitch(g.secondPitchPad, g.secondFlipped),
-                       g.secondOffset);
+      GuardedSurface a(g.width, g.height, FormatForCode(code),
+                       pitch(g.firstPitchPad, g.firstFlipped), g.firstOffset);
+      GuardedSurface b(g.width, g.height, FormatForCode(code),
+                       pitch(g.secondPitchPad, g.secondFlipped), g.secondOffset);
       a.FillRandom(seed++);
       b.FillRandom(seed++);
       for (const Composition& c : kEveryComposition) {
@@ -158,7 +152,7 @@ TEST_P(SimdFrameTest, OverlappingViewsInOneSurface) {
   for (uint32_t code : {15u, 16u, 24u, 32u}) {
     const int32_t row = static_cast<int32_t>(160 * BytesPerPixel(code));
     for (int32_t pitch : {row, row + 1, row + 3, -row}) {
-      GuardedSurface s(160, 8, FormatOf(code), pitch);
+      GuardedSurface s(160, 8, FormatForCode(code), pitch);
       for (int32_t width : {37, 130}) {
         for (int32_t dy = -1; dy <= 1; ++dy) {
           for (int32_t dx = -8; dx <= 8; ++dx) {
@@ -188,7 +182,7 @@ TEST_P(SimdFrameTest, RowsEndingInsideTheOtherViewsRow) {
     for (int32_t width : {5, 37, 70}) {
       const int32_t row = width * static_cast<int32_t>(BytesPerPixel(code));
       for (int32_t pitch = row - 9; pitch <= row + 2; ++pitch) {
-        GuardedSurface s(static_cast<uint32_t>(width), 5, FormatOf(code), pitch);
+        GuardedSurface s(static_cast<uint32_t>(width), 5, FormatForCode(code), pitch);
         for (bool secondAbove : {true, false}) {
           SCOPED_TRACE(::testing::Message() << "code " << code << ", width " << width << ", pitch "
                                             << pitch << ", second above " << secondAbove);
@@ -211,8 +205,8 @@ TEST_P(SimdFrameTest, RowsLongerThanTheStreamingBlock) {
   for (uint32_t code : {15u, 16u, 24u, 32u}) {
     for (uint32_t width : {1031u, 1601u, 2111u}) {
       const int32_t row = static_cast<int32_t>(width * BytesPerPixel(code));
-      GuardedSurface a(width + 9, 3, FormatOf(code), row + 40, 5);
-      GuardedSurface b(width + 9, 3, FormatOf(code), -(row + 36), 2);
+      GuardedSurface a(width + 9, 3, FormatForCode(code), row + 40, 5);
+      GuardedSurface b(width + 9, 3, FormatForCode(code), -(row + 36), 2);
       a.FillRandom(seed++);
       b.FillRandom(seed++);
       const int32_t w = static_cast<int32_t>(width);
@@ -248,7 +242,8 @@ TEST_P(SimdFrameTest, SteadyFramesAllocateNothing) {
       // In system memory, then with both surfaces described as video memory: the same bytes.
       std::vector<uint8_t> systemResult;
       for (bool video : {false, true}) {
-        GuardedSurface a(67, 5, FormatOf(code), 0, 1), b(67, 5, FormatOf(code), 67 * 4 + 1);
+        GuardedSurface a(67, 5, FormatForCode(code), 0, 1),
+            b(67, 5, FormatForCode(code), 67 * 4 + 1);
         a.SetVideoMemory(video);
         b.SetVideoMemory(video);
         a.FillRandom(code);

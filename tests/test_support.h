@@ -2,8 +2,6 @@
 // Shared fixture pieces: every test starts with an empty slot table and no live blocks.
 #include <gtest/gtest.h>
 
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "common/slot_table.h"
 #include "common/status.h"
 #include "compose/staging_buffers.h"
+#include "model/report_line.h"
 #include "platform/portable/memory_surface.h"
 #include "tests/support/counting_allocator.h"
 #include "tests/support/report_capture.h"
@@ -45,13 +44,8 @@ class DriverTest : public ::testing::Test {
 // The failure report line for these values; surface references are printed in full width.
 inline std::string ExpectedReportLine(uint32_t slot, uint32_t host, const void* first,
                                       const void* second, uint32_t status, uint32_t lastError) {
-  char text[256];
-  std::snprintf(text, sizeof text,
-                "ZUVODIZE_ZU::ZRV_DDPreDisplay(%08X, %08X, %08" PRIXPTR ", %08" PRIXPTR
-                ") - error = %08X (%X)\n",
-                slot, host, reinterpret_cast<uintptr_t>(first), reinterpret_cast<uintptr_t>(second),
-                status, lastError);
-  return text;
+  return model::ReportLine(slot, host, reinterpret_cast<uintptr_t>(first),
+                           reinterpret_cast<uintptr_t>(second), status, lastError);
 }
 
 inline uint16_t Read16(const uint8_t* p) {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "common/slot_table.h"
+#include "common/slot_settings.h"
 
 namespace zu::tool {
 

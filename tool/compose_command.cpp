@@ -12,6 +12,7 @@
 #include "tool/driver_run.h"
 #include "tool/file_io.h"
 #include "tool/settings.h"
+#include "tool/status_names.h"
 #include "tool/stereo_input.h"
 #include "tool/surface_pixels.h"
 

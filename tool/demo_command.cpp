@@ -9,6 +9,7 @@
 #include "tool/driver_run.h"
 #include "tool/file_io.h"
 #include "tool/settings.h"
+#include "tool/status_names.h"
 #include "tool/stereo_scene.h"
 
 namespace zu::tool {
@@ -35,19 +36,24 @@ constexpr uint32_t kBits = 32;
 struct Variant {
   const char* file;
   const char* label;
-  SlotSettings settings;  // AnaglyphType, RedLeft, OtherGreen
+  SlotSettings settings;
 };
+
+constexpr SlotSettings kRedSecond = SlotSettings();
+constexpr SlotSettings kRedFirst = SlotSettings().WithRedLeft(1);
 
 // Row by row on the contact sheet: RedLeft 0 above, RedLeft 1 below.
 const Variant kVariants[] = {
-    {"channel-mask_red-second", "CHANNEL MASK, REDLEFT 0", {0, 0, 0}},
-    {"grey-red-cyan_red-second", "GREY RED/CYAN, REDLEFT 0", {1, 0, 0}},
-    {"red-blue_red-second", "RED/BLUE, REDLEFT 0", {2, 0, 0}},
-    {"red-green_red-second", "RED/GREEN, REDLEFT 0", {2, 0, 1}},
-    {"channel-mask_red-first", "CHANNEL MASK, REDLEFT 1", {0, 1, 0}},
-    {"grey-red-cyan_red-first", "GREY RED/CYAN, REDLEFT 1", {1, 1, 0}},
-    {"red-blue_red-first", "RED/BLUE, REDLEFT 1", {2, 1, 0}},
-    {"red-green_red-first", "RED/GREEN, REDLEFT 1", {2, 1, 1}},
+    {"channel-mask_red-second", "CHANNEL MASK, REDLEFT 0", kRedSecond},
+    {"grey-red-cyan_red-second", "GREY RED/CYAN, REDLEFT 0", kRedSecond.WithAnaglyphType(1)},
+    {"red-blue_red-second", "RED/BLUE, REDLEFT 0", kRedSecond.WithAnaglyphType(2)},
+    {"red-green_red-second", "RED/GREEN, REDLEFT 0",
+     kRedSecond.WithAnaglyphType(2).WithOtherGreen(1)},
+    {"channel-mask_red-first", "CHANNEL MASK, REDLEFT 1", kRedFirst},
+    {"grey-red-cyan_red-first", "GREY RED/CYAN, REDLEFT 1", kRedFirst.WithAnaglyphType(1)},
+    {"red-blue_red-first", "RED/BLUE, REDLEFT 1", kRedFirst.WithAnaglyphType(2)},
+    {"red-green_red-first", "RED/GREEN, REDLEFT 1",
+     kRedFirst.WithAnaglyphType(2).WithOtherGreen(1)},
 };
 constexpr size_t kVariantsPerRow = 4;
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "common/slot_table.h"
 #include "common/status.h"
 #include "driver/hooks.h"
 #include "platform/portable/memory_surface.h"
+#include "settings/slot_settings.h"
 #include "tool/surface_pixels.h"
 
 namespace zu::tool {
@@ -20,13 +20,12 @@ DriverRun RunDriverOnSurfaces(platform::MemorySurface* first, platform::MemorySu
                               const platform::RegistryStore& store, uint32_t slot) {
   DriverRun run;
   platform::InstallRegistryStore(store);
+  run.settings = ReadSlotValues(platform::StoreLocalMachine(), slot).settings;
   run.status = ZRV_DDPostInitialize(0, slot, kHostValue, kHostArgument, kHostArgument);
   if (run.status != RESULT_OK) {
     run.failedHook = "ZRV_DDPostInitialize";
     return run;
   }
-  const SlotState& state = SlotTable[slot];
-  run.settings = {state.anaglyphType, state.redLeft, state.otherGreen};
   run.status = ZRV_DDPreDisplay(0, slot, kHostValue, first, second);
   if (run.status != RESULT_OK) run.failedHook = "ZRV_DDPreDisplay";
   ZRV_DDPreDeinitialize(0, slot, kHostValue, kHostArgument, kHostArgument);
@@ -52,29 +51,6 @@ DriverRun RunDriver(const Image& first, const Image& second, const platform::Reg
                                    std::min(first.height, second.height));
   }
   return run;
-}
-
-const char* StatusName(uint32_t status) {
-  switch (status) {
-    case RESULT_OK:
-      return "RESULT_OK";
-    case RESULT_INVALID_REQUEST:
-      return "RESULT_INVALID_REQUEST";
-    case RESULT_NOT_SUPPORTED:
-      return "RESULT_NOT_SUPPORTED";
-    case RESULT_OUT_OF_MEMORY:
-      return "RESULT_OUT_OF_MEMORY";
-    case RESULT_SETTING_NOT_FOUND:
-      return "RESULT_SETTING_NOT_FOUND";
-    case RESULT_UNSUPPORTED_FORMAT:
-      return "RESULT_UNSUPPORTED_FORMAT";
-    case RESULT_INVALID_ARGUMENT:
-      return "RESULT_INVALID_ARGUMENT";
-    case RESULT_LOCK_FAILED:
-      return "RESULT_LOCK_FAILED";
-    default:
-      return "unknown status";
-  }
 }
 
 }  // namespace zu::tool

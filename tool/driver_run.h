@@ -15,7 +15,7 @@ namespace zu::tool {
 struct DriverRun {
   uint32_t status = 0;     // of the first hook that failed, else 0
   std::string failedHook;  // its name, empty on success
-  SlotSettings settings;   // as the slot holds them after initialisation
+  SlotSettings settings;   // as initialisation takes them from the store
   Image composed;          // the composed area of the first surface
 };
 
@@ -29,8 +29,5 @@ DriverRun RunDriverOnSurfaces(platform::MemorySurface* first, platform::MemorySu
 // area read back.
 DriverRun RunDriver(const Image& first, const Image& second, const platform::RegistryStore& store,
                     uint32_t slot, uint32_t bits);
-
-// "RESULT_INVALID_REQUEST" and so on; "unknown status" for others.
-const char* StatusName(uint32_t status);
 
 }  // namespace zu::tool

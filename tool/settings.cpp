@@ -7,9 +7,9 @@ namespace zu::tool {
 platform::RegistryStore StoreWithSettings(uint32_t slot, const SlotSettings& settings) {
   platform::RegistryStore store;
   const std::string path = SlotStorePath(slot);
-  store.SetDword(path, "AnaglyphType", settings.anaglyphType);
-  store.SetDword(path, "RedLeft", settings.redLeft);
-  store.SetDword(path, "OtherGreen", settings.otherGreen);
+  for (uint32_t i = 0; i < kSlotValueCount; ++i) {
+    store.SetDword(path, kSlotValueNames[i], settings[SlotValue(i)]);
+  }
   return store;
 }
 

@@ -16,6 +16,7 @@ set(ZU_TOOL_SOURCES
   tool/picture_kind.cpp
   tool/png_io.cpp
   tool/settings.cpp
+  tool/status_names.cpp
   tool/stereo_input.cpp
   tool/stereo_scene.cpp
   tool/stereo_split.cpp

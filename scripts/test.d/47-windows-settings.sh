@@ -103,10 +103,10 @@ expect_row() {  # slot, a pattern for one of the lines of its block in the table
 }
 expect_row 2 '^2 +RedLeft +REG_BINARY +1 +1 byte, zero-padded to four$'
 expect_row 2 '^ +AnaglyphType +REG_SZ +49 +'
-expect_row 2 '^ +no composition: every frame of the slot fails with status 1 \(AnaglyphType 49\)$'
+expect_row 2 '^ +AnaglyphType 49 \(not a composition\)$'
 expect_row 3 '^3 +RedLeft +REG_BINARY +0 +257 bytes, more than the driver.s 256: passed over$'
 expect_row 3 '^ +AnaglyphType +REG_DWORD +2$'
-expect_row 3 '^ +grey red/blue, red from the second surface$'
+expect_row 3 '^ +grey red/blue, red from the second view$'
 case "$(driver_reads 2)" in "status 1,"*) ;; *) fail "the driver composed slot 2 with AnaglyphType 49" ;; esac
 tool settings --slot 0 --type 2 --red-left 0 --other-green 0
 [ "$(driver_reads 3)" = "$(driver_reads 0)" ] || fail "the driver reads slot 3 otherwise than the table says"
@@ -150,13 +150,13 @@ echo "--- check --slot and settings name the composition the driver reads from u
 # Wine lists a key's values in name order, so "Aardvark" and the 80-character name come first.
 long_name=$(printf 'A%.0s' $(seq 80))
 unusual=(
-  "0|Aardvark;REG_BINARY;$(printf 'ab%.0s' $(seq 300)),AnaglyphType;REG_DWORD;1|0 0 1|grey red/cyan, red from the second view|grey red/cyan, red from the second surface"
-  "1|$long_name;REG_DWORD;7,AnaglyphType;REG_DWORD;2,OtherGreen;REG_DWORD;1,RedLeft;REG_DWORD;1|1 1 2|grey red/green, red from the first view|grey red/green, red from the first surface"
-  "2|Aardvark;REG_BINARY;ffffffff,AnaglyphType;REG_BINARY;01,RedLeft;REG_BINARY;01|1 0 1|grey red/cyan, red from the first view|grey red/cyan, red from the first surface"
-  "3|AnaglyphType;REG_DWORD;2,RedLeft;REG_SZ;1|1 0 2|grey red/blue, red from the first view|grey red/blue, red from the first surface"
+  "0|Aardvark;REG_BINARY;$(printf 'ab%.0s' $(seq 300)),AnaglyphType;REG_DWORD;1|0 0 1|grey red/cyan, red from the second view"
+  "1|$long_name;REG_DWORD;7,AnaglyphType;REG_DWORD;2,OtherGreen;REG_DWORD;1,RedLeft;REG_DWORD;1|1 1 2|grey red/green, red from the first view"
+  "2|Aardvark;REG_BINARY;ffffffff,AnaglyphType;REG_BINARY;01,RedLeft;REG_BINARY;01|1 0 1|grey red/cyan, red from the first view"
+  "3|AnaglyphType;REG_DWORD;2,RedLeft;REG_SZ;1|1 0 2|grey red/blue, red from the first view"
 )
 for u in "${unusual[@]}"; do
-  IFS='|' read -r slot values dwords checked shown <<<"$u"
+  IFS='|' read -r slot values dwords named <<<"$u"
   reg64 delete "$key\\$slot" /f /reg:32 >/dev/null || true
   IFS=',' read -ra list <<<"$values"
   for v in "${list[@]}"; do
@@ -167,12 +167,12 @@ for u in "${unusual[@]}"; do
   tool check --slot "$slot"
   echo "slot $slot: the driver answers $as_read; check: $(grep -m1 'as installed' "$scratch/out")"
   [ "$status" -eq 0 ] || { cat "$scratch/out"; fail "check --slot $slot: status $status"; }
-  grep -qxF "slot $slot as installed: $checked" "$scratch/out" ||
-    { cat "$scratch/out"; fail "check --slot $slot does not name '$checked'"; }
+  grep -qxF "slot $slot as installed: $named" "$scratch/out" ||
+    { cat "$scratch/out"; fail "check --slot $slot does not name '$named'"; }
   grep -qxF "check: every case the display offers is right" "$scratch/out" ||
     fail "check --slot $slot: no verdict that every case is right"
   tool settings --slot "$slot"
-  expect_row "$slot" "^ +$shown\$"
+  expect_row "$slot" "^ +$named\$"
   # The same composition written as plain REG_DWORDs: the driver composes the probe frame alike.
   read -r red green type <<<"$dwords"
   reg64 delete "$key\\$slot" /f /reg:32 >/dev/null
@@ -180,7 +180,7 @@ for u in "${unusual[@]}"; do
   reg64 add "$key\\$slot" /v OtherGreen /t REG_DWORD /d "$green" /f /reg:32 >/dev/null
   reg64 add "$key\\$slot" /v AnaglyphType /t REG_DWORD /d "$type" /f /reg:32 >/dev/null
   [ "$(driver_reads "$slot")" = "$as_read" ] ||
-    fail "slot $slot: the driver does not compose '$checked' ($as_read)"
+    fail "slot $slot: the driver does not compose '$named' ($as_read)"
   reg64 delete "$key\\$slot" /f /reg:32 >/dev/null
 done
 

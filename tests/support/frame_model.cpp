@@ -12,7 +12,7 @@ ModelView ModelViewOf(platform::MemorySurface& surface, std::vector<uint8_t>& co
 
 std::vector<uint8_t> ModelFirstSurface(platform::MemorySurface& first, const Rectangle& firstRect,
                                        platform::MemorySurface& second, const Rectangle& secondRect,
-                                       uint32_t code, const ModelSettings& settings) {
+                                       uint32_t code, const SlotSettings& settings) {
   std::vector<uint8_t> firstCopy(first.memory(), first.memory() + first.memorySize());
   std::vector<uint8_t> secondCopy(second.memory(), second.memory() + second.memorySize());
   ModelCompose(ModelViewOf(first, firstCopy, firstRect),

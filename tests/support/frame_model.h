@@ -23,6 +23,6 @@ ModelView ModelViewOf(platform::MemorySurface& surface, std::vector<uint8_t>& co
 // with `secondRect` of `second`; `second` may be `first`.
 std::vector<uint8_t> ModelFirstSurface(platform::MemorySurface& first, const Rectangle& firstRect,
                                        platform::MemorySurface& second, const Rectangle& secondRect,
-                                       uint32_t code, const ModelSettings& settings);
+                                       uint32_t code, const SlotSettings& settings);
 
 }  // namespace zu::testing

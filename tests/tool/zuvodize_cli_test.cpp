@@ -427,14 +427,21 @@ TEST_F(ZuvodizeTest, EachExampleSettingsFileGivesTheSameBytesAsItsFlags) {
 TEST_F(ZuvodizeTest, SettingsComeFromTheChosenSlotsKey) {
   const std::string l = dir.Write("l.png", Png(Gradient(4, 4, 1)));
   const std::string r = dir.Write("r.png", Png(Gradient(4, 4, 3)));
+  // Slot 2's OtherGreen as the driver takes it: a name in other case, one byte of REG_BINARY.
   const std::string reg = dir.Write("slots.reg", [] {
     const std::string text =
-        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\ZRV\\MORVANE\\PELIX\\2]\r\n"
-        "\"AnaglyphType\"=dword:00000001\r\n";
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\ZRV\\MORVANE\\PELIX\\1]\r\n"
+        "\"AnaglyphType\"=dword:00000001\r\n\"RedLeft\"=dword:00000001\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ZRV\\MORVANE\\PELIX\\2]\r\n"
+        "\"AnaglyphType\"=dword:00000002\r\n\"otherGREEN\"=hex:01\r\n";
     return std::vector<uint8_t>(text.begin(), text.end());
   }());
   const Image slot2 = Compose({l, r, "--settings", reg, "--slot", "2"});
-  EXPECT_EQ(slot2.rgb, Compose({l, r, "--type", "1"}).rgb);
+  EXPECT_EQ(slot2.rgb, Compose({l, r, "--type", "2", "--other-green"}).rgb);
+  const Result r2 = Run({"compose", l, r, "-o", "x.png", "--settings", reg, "--slot", "2"});
+  EXPECT_NE(r2.out.find(", grey red/green, red from the second view, 32-bit surfaces, slot 2)"),
+            std::string::npos)
+      << r2.out;
   // Slot 0 has no key in that file: every setting reads 0, and the tool says so.
   EXPECT_EQ(Compose({l, r, "--settings", reg}).rgb, Compose({l, r}).rgb);
   const Result r0 = Run({"compose", l, r, "-o", "x.png", "--settings", reg});

@@ -30,10 +30,10 @@ struct Composition {
 };
 
 const Composition kCompositions[] = {
-    {"mask", {1, 0, 0}},
-    {"grey-rc", {1, 0, 1}},
-    {"grey-rb", {1, 0, 2}},
-    {"grey-rg", {1, 1, 2}},
+    {"mask", SlotSettings().WithRedLeft(1)},
+    {"grey-rc", SlotSettings().WithAnaglyphType(1).WithRedLeft(1)},
+    {"grey-rb", SlotSettings().WithAnaglyphType(2).WithRedLeft(1)},
+    {"grey-rg", SlotSettings().WithAnaglyphType(2).WithRedLeft(1).WithOtherGreen(1)},
 };
 
 struct Options {

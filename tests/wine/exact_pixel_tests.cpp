@@ -26,26 +26,30 @@ struct ExactCase {
 // Channel mask: red from one view, the rest from the other. Luminance: grey values
 // (19 R + 38 G + 7 B) >> 6 of both views in red and the second colour.
 const ExactCase kCases[] = {
-    {16, {0, 0, 0}, 0xFFFF, 0x0000, 0x07FF},
-    {16, {1, 0, 0}, 0xFFFF, 0x0000, 0xF800},
-    {16, {7, 0, 0}, 0xFFFF, 0x0000, 0xF800},
-    {15, {0, 0, 0}, 0xFFFF, 0x0000, 0x03FF},
-    {15, {1, 0, 0}, 0xFFFF, 0x0000, 0x7C00},
-    {24, {0, 0, 0}, 0x302010, 0x605040, 0x602010},
-    {24, {1, 0, 0}, 0x302010, 0x605040, 0x305040},
-    {32, {0, 0, 0}, 0xA1B2C3D4, 0x11223344, 0x1122C3D4},
-    {32, {1, 0, 0}, 0xA1B2C3D4, 0x11223344, 0xA1B23344},
-    {16, {1, 0, 1}, 0xF800, 0x07E0, 0x4CB2},
-    {16, {0, 0, 1}, 0xF800, 0x07E0, 0x9249},
-    {16, {1, 0, 2}, 0xF800, 0x07E0, 0x4812},
-    {16, {1, 1, 2}, 0xF800, 0x07E0, 0x4CA0},
-    {16, {1, 0, 1}, 0xFFFF, 0xFFFF, 0xFFDF},
-    {15, {1, 1, 2}, 0x7FFF, 0x001F, 0x7C60},
-    {15, {1, 1, 2}, 0xFFFF, 0x001F, 0x7C60},
-    {15, {0, 0, 1}, 0x7FFF, 0x001F, 0x0FFF},
-    {24, {1, 0, 2}, 0xF08010, 0x0000FF, 0x95001B},
-    {32, {0, 0, 1}, 0x7FF08010, 0x330000FF, 0x7F1B9595},
-    {32, {1, 1, 2}, 0x7FF08010, 0x330000FF, 0x7F951B00},
+    {16, SlotSettings(), 0xFFFF, 0x0000, 0x07FF},
+    {16, SlotSettings().WithRedLeft(1), 0xFFFF, 0x0000, 0xF800},
+    {16, SlotSettings().WithRedLeft(7), 0xFFFF, 0x0000, 0xF800},
+    {15, SlotSettings(), 0xFFFF, 0x0000, 0x03FF},
+    {15, SlotSettings().WithRedLeft(1), 0xFFFF, 0x0000, 0x7C00},
+    {24, SlotSettings(), 0x302010, 0x605040, 0x602010},
+    {24, SlotSettings().WithRedLeft(1), 0x302010, 0x605040, 0x305040},
+    {32, SlotSettings(), 0xA1B2C3D4, 0x11223344, 0x1122C3D4},
+    {32, SlotSettings().WithRedLeft(1), 0xA1B2C3D4, 0x11223344, 0xA1B23344},
+    {16, SlotSettings().WithAnaglyphType(1).WithRedLeft(1), 0xF800, 0x07E0, 0x4CB2},
+    {16, SlotSettings().WithAnaglyphType(1), 0xF800, 0x07E0, 0x9249},
+    {16, SlotSettings().WithAnaglyphType(2).WithRedLeft(1), 0xF800, 0x07E0, 0x4812},
+    {16, SlotSettings().WithAnaglyphType(2).WithRedLeft(1).WithOtherGreen(1), 0xF800, 0x07E0,
+     0x4CA0},
+    {16, SlotSettings().WithAnaglyphType(1).WithRedLeft(1), 0xFFFF, 0xFFFF, 0xFFDF},
+    {15, SlotSettings().WithAnaglyphType(2).WithRedLeft(1).WithOtherGreen(1), 0x7FFF, 0x001F,
+     0x7C60},
+    {15, SlotSettings().WithAnaglyphType(2).WithRedLeft(1).WithOtherGreen(1), 0xFFFF, 0x001F,
+     0x7C60},
+    {15, SlotSettings().WithAnaglyphType(1), 0x7FFF, 0x001F, 0x0FFF},
+    {24, SlotSettings().WithAnaglyphType(2).WithRedLeft(1), 0xF08010, 0x0000FF, 0x95001B},
+    {32, SlotSettings().WithAnaglyphType(1), 0x7FF08010, 0x330000FF, 0x7F1B9595},
+    {32, SlotSettings().WithAnaglyphType(2).WithRedLeft(1).WithOtherGreen(1), 0x7FF08010,
+     0x330000FF, 0x7F951B00},
 };
 
 bool EveryPixelIs(const DdSurface& s, const std::vector<uint8_t>& memory, uint32_t value) {
@@ -101,11 +105,12 @@ TEST(EightBitSurfaceTest, RefusedInEveryCompositionAndLeftAlone) {
   first.FillRandom(context.seed + 21);
   second.FillRandom(context.seed + 22);
   for (uint32_t type : {0u, 1u, 2u}) {
-    WriteSlotSettings(kSlot, {0, 0, type});
+    WriteSlotSettings(kSlot, SlotSettings().WithAnaglyphType(type));
     driver.PostInitialize(kSlot);
     char label[64];
     std::snprintf(label, sizeof label, "8 bits, AnaglyphType %u", type);
-    RunFrameCase(context, {label, kSlot, &first, &second, nullptr, nullptr, {0, 0, type}, 29});
+    RunFrameCase(context, {label, kSlot, &first, &second, nullptr, nullptr,
+                           SlotSettings().WithAnaglyphType(type), 29});
   }
   DeleteSlotKey(kSlot);
   driver.PostInitialize(kSlot);

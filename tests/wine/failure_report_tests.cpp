@@ -4,10 +4,10 @@
 #include <windows.h>
 
 #include <cctype>
-#include <cstdio>
 #include <string>
 
 #include "host/windows/hook_call.h"
+#include "model/report_line.h"
 #include "tests/wine/dd_surface.h"
 #include "tests/wine/debug_capture.h"
 #include "tests/wine/printed.h"
@@ -20,14 +20,7 @@ namespace {
 
 constexpr uint32_t kSlot = 0;
 
-std::string ReportLine(uint32_t slot, uint32_t host, uint32_t first, uint32_t second,
-                       uint32_t status, uint32_t lastError) {
-  char text[256];
-  std::snprintf(text, sizeof text,
-                "ZUVODIZE_ZU::ZRV_DDPreDisplay(%08X, %08X, %08X, %08X) - error = %08X (%X)\n", slot,
-                host, first, second, status, lastError);
-  return text;
-}
+using zu::model::ReportLine;
 
 std::string Shown(const std::string& line) {
   std::string s;

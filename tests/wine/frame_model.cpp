@@ -21,8 +21,7 @@ void ApplyFrameModel(uint8_t* first, int32_t firstPitch, const RECT& firstRect,
   // The model only reads the second view.
   const zu::model::ModelView b{const_cast<uint8_t*>(second), reinterpret_cast<uintptr_t>(second),
                                secondPitch, ToRectangle(secondRect)};
-  zu::model::ModelCompose(a, b, code,
-                          {settings.anaglyphType, settings.redLeft, settings.otherGreen});
+  zu::model::ModelCompose(a, b, code, settings);
 }
 
 }  // namespace wine_tests

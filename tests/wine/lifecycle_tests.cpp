@@ -68,7 +68,7 @@ void CheckRefusedArguments(DriverDll& driver) {
 // One initialisation reads the three values, each lookup opening the slot's key under
 // HKEY_LOCAL_MACHINE for reading and closing it again.
 void CheckInitialisationRegistryCalls(DriverDll& driver) {
-  WriteSlotSettings(2, {1, 1, 2});
+  WriteSlotSettings(2, SlotSettings().WithAnaglyphType(2).WithRedLeft(1).WithOtherGreen(1));
   ClearWatchedEvents();
   EXPECT_EQ(driver.PostInitialize(2), 0u) << "ZRV_DDPostInitialize(slot 2)";
   uint32_t opens = 0, enums = 0, closes = 0;
@@ -103,7 +103,7 @@ void CheckSettingsReachFrames(TestContext& context) {
   DdSurface first(context.dd, 24, 10, 16), second(context.dd, 24, 10, 16);
   first.FillRandom(context.seed + 1);
   second.FillRandom(context.seed + 2);
-  const SlotSettings defaults{0, 0, 0};
+  const SlotSettings defaults;
 
   WriteSlotValue(2, "AnaglyphType", 3);
   driver.PostInitialize(2);
@@ -119,22 +119,16 @@ void CheckSettingsReachFrames(TestContext& context) {
   driver.PostInitialize(2);
   RunFrameCase(context, {"no key", 2, &first, &second, nullptr, nullptr, defaults, 0});
 
-  WriteSlotSettings(2, {1, 0, 1});
+  WriteSlotSettings(2, SlotSettings().WithAnaglyphType(1).WithRedLeft(1));
   EXPECT_EQ(driver.Call(Hook::kPostInitializeEx, {0, 2, kHostValue, 1, 1}), 0u)
       << "ZRV_DDPostInitializeEx";
-  RunFrameCase(context, {"initialised by ZRV_DDPostInitializeEx",
-                         2,
-                         &first,
-                         &second,
-                         nullptr,
-                         nullptr,
-                         {1, 0, 1},
-                         0});
+  RunFrameCase(context, {"initialised by ZRV_DDPostInitializeEx", 2, &first, &second, nullptr,
+                         nullptr, SlotSettings().WithAnaglyphType(1).WithRedLeft(1), 0});
 
   // De-initialisation leaves the settings as they are.
   driver.PreDeinitialize(2);
-  RunFrameCase(context,
-               {"after de-initialisation", 2, &first, &second, nullptr, nullptr, {1, 0, 1}, 0});
+  RunFrameCase(context, {"after de-initialisation", 2, &first, &second, nullptr, nullptr,
+                         SlotSettings().WithAnaglyphType(1).WithRedLeft(1), 0});
   DeleteSlotKey(2);
   driver.PostInitialize(2);
 }

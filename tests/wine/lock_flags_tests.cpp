@@ -64,7 +64,8 @@ std::vector<LockCase> Cases() {
   std::vector<LockCase> cases;
   for (uint32_t code : {15u, 16u, 24u, 32u}) {
     for (const SlotSettings& s :
-         {SlotSettings{0, 0, 0}, SlotSettings{1, 0, 1}, SlotSettings{1, 1, 2}}) {
+         {SlotSettings(), SlotSettings().WithAnaglyphType(1).WithRedLeft(1),
+          SlotSettings().WithAnaglyphType(2).WithRedLeft(1).WithOtherGreen(1)}) {
       for (bool rectangles : {false, true}) cases.push_back({code, s, rectangles});
     }
   }

@@ -23,8 +23,16 @@ namespace wine_tests {
 namespace {
 
 const SlotSettings kSettings[] = {
-    {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1},
-    {1, 1, 1}, {0, 0, 2}, {1, 0, 2}, {0, 1, 2}, {1, 1, 2},
+    SlotSettings(),
+    SlotSettings().WithRedLeft(1),
+    SlotSettings().WithAnaglyphType(1),
+    SlotSettings().WithAnaglyphType(1).WithRedLeft(1),
+    SlotSettings().WithAnaglyphType(1).WithOtherGreen(1),
+    SlotSettings().WithAnaglyphType(1).WithRedLeft(1).WithOtherGreen(1),
+    SlotSettings().WithAnaglyphType(2),
+    SlotSettings().WithAnaglyphType(2).WithRedLeft(1),
+    SlotSettings().WithAnaglyphType(2).WithOtherGreen(1),
+    SlotSettings().WithAnaglyphType(2).WithRedLeft(1).WithOtherGreen(1),
 };
 
 enum class FrameHook { kWhole, kRect };

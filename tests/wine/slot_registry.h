@@ -4,13 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "common/slot_settings.h"
+
 namespace wine_tests {
 
-struct SlotSettings {
-  uint32_t redLeft;
-  uint32_t otherGreen;
-  uint32_t anaglyphType;
-};
+using zu::SlotSettings;
 
 std::string SlotKeyPath(uint32_t slot);
 // Replaces the slot's key by one holding exactly the three values.

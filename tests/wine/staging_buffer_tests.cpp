@@ -61,7 +61,7 @@ TEST(StagingBufferTest, BlocksFollowTheRowLengthAndComeBackAtDeinitialisation) {
   second.FillRandom(context.seed + 12);
   const RECT r640{0, 0, 640, 480}, r800{0, 0, 800, 480};
 
-  WriteSlotSettings(kSlot, {0, 0, 0});
+  WriteSlotSettings(kSlot, SlotSettings());
   driver.PostInitialize(kSlot);
   ClearWatchedEvents();
   EXPECT_TRUE(driver.PreDeinitialize(kSlot) == 0 && Take().empty())
@@ -98,7 +98,7 @@ TEST(StagingBufferTest, BlocksFollowTheRowLengthAndComeBackAtDeinitialisation) {
   if (e.size() == 2) firstBlock = e[1].block;
 
   // Luminance frames use no buffers.
-  WriteSlotSettings(kSlot, {1, 0, 1});
+  WriteSlotSettings(kSlot, SlotSettings().WithAnaglyphType(1).WithRedLeft(1));
   driver.PostInitialize(kSlot);
   ClearWatchedEvents();
   driver.PreDisplayRect(kSlot, first.get(), &r800, second.get(), &r800);
@@ -112,7 +112,7 @@ TEST(StagingBufferTest, BlocksFollowTheRowLengthAndComeBackAtDeinitialisation) {
   driver.PreDeinitialize(kSlot);
   EXPECT_TRUE(Take().empty()) << "a second de-initialisation freed again";
 
-  WriteSlotSettings(kSlot, {0, 0, 0});
+  WriteSlotSettings(kSlot, SlotSettings());
   driver.PostInitialize(kSlot);
   ClearWatchedEvents();
   driver.PreDisplayRect(kSlot, first.get(), &r640, second.get(), &r640);

@@ -1,6 +1,5 @@
 #include "tool/windows/check_case.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -71,19 +70,22 @@ uint64_t CountDifferences(const Pixels& expected, const Pixels& actual, const ch
   return wrong;
 }
 
+Rectangle RectangleOf(const RECT& r) {
+  return {static_cast<int32_t>(r.left), static_cast<int32_t>(r.top), static_cast<int32_t>(r.right),
+          static_cast<int32_t>(r.bottom)};
+}
+
 // The first surface as the model says the frame leaves it.
 Pixels Expected(const Pixels& first, const Pixels& second, const RECT& firstRect,
                 const RECT& secondRect, const SlotSettings& composition, uint32_t code) {
   Pixels out = first;
-  if (ExpectedStatus(composition, code) != RESULT_OK) return out;
-  const LONG width = std::min(firstRect.right - firstRect.left, secondRect.right - secondRect.left);
-  const LONG height =
-      std::min(firstRect.bottom - firstRect.top, secondRect.bottom - secondRect.top);
-  for (LONG y = 0; y < height; ++y) {
-    for (LONG x = 0; x < width; ++x) {
+  if (model::ExpectedFrameStatus(composition, code) != RESULT_OK) return out;
+  const model::ModelArea area = model::CommonArea(RectangleOf(firstRect), RectangleOf(secondRect));
+  for (int32_t y = 0; y < area.height; ++y) {
+    for (int32_t x = 0; x < area.width; ++x) {
       uint32_t& pixel = out.at(static_cast<uint32_t>(firstRect.left + x),
                                static_cast<uint32_t>(firstRect.top + y));
-      pixel = model::ComposedPixel(code, ModelSettingsOf(composition), pixel,
+      pixel = model::ComposedPixel(code, composition, pixel,
                                    second.at(static_cast<uint32_t>(secondRect.left + x),
                                              static_cast<uint32_t>(secondRect.top + y)));
     }
@@ -97,14 +99,6 @@ RECT Whole(const Pixels& p) {
 
 }  // namespace
 
-model::ModelSettings ModelSettingsOf(const SlotSettings& s) {
-  return {s.anaglyphType, s.redLeft, s.otherGreen};
-}
-
-uint32_t ExpectedStatus(const SlotSettings& composition, uint32_t code) {
-  return model::ExpectedFrameStatus(ModelSettingsOf(composition), code);
-}
-
 CheckSurfaces::CheckSurfaces(IDirectDraw7* dd, MemoryKind kind, uint32_t code)
     : first_(dd, kind, kWidth[0], kHeight[0], code),
       second_(dd, kind, kWidth[1], kHeight[1], code) {}
@@ -113,7 +107,7 @@ CaseResult RunCheckCase(const DriverLibrary& driver, uint32_t slot, const CheckS
                         const SlotSettings& composition, uint32_t seed) {
   CaseResult result;
   const uint32_t code = surfaces.code();
-  const uint32_t expectedStatus = ExpectedStatus(composition, code);
+  const uint32_t expectedStatus = model::ExpectedFrameStatus(composition, code);
   std::mt19937 random(seed);
   const auto answer = [&](const char* hook, uint32_t status, uint32_t expected) {
     if (status != expected && result.failedHook.empty()) {

@@ -15,10 +15,6 @@
 
 namespace zu::tool {
 
-model::ModelSettings ModelSettingsOf(const SlotSettings& settings);
-// The status the model gives a frame of this composition on surfaces of this format code.
-uint32_t ExpectedStatus(const SlotSettings& composition, uint32_t code);
-
 // The surfaces of one memory kind and format, made once and used for every composition.
 class CheckSurfaces {
  public:

@@ -44,8 +44,12 @@ struct Column {
 };
 
 const std::vector<Column> kColumns = {
-    {"mask L", {0, 1, 0}}, {"mask R", {0, 0, 0}}, {"cyan L", {1, 1, 0}},
-    {"cyan R", {1, 0, 1}}, {"blue L", {2, 1, 0}}, {"green R", {2, 0, 1}},
+    {"mask L", SlotSettings().WithRedLeft(1)},
+    {"mask R", SlotSettings()},
+    {"cyan L", SlotSettings().WithAnaglyphType(1).WithRedLeft(1)},
+    {"cyan R", SlotSettings().WithAnaglyphType(1).WithOtherGreen(1)},
+    {"blue L", SlotSettings().WithAnaglyphType(2).WithRedLeft(1)},
+    {"green R", SlotSettings().WithAnaglyphType(2).WithOtherGreen(1)},
 };
 
 constexpr size_t kCellWidth = 15;
@@ -176,7 +180,7 @@ int RunCheck(const std::vector<std::string>& args) {
         }
         const CaseResult r = RunCheckCase(driver, slot, surfaces, column.composition, seed++);
         allRight &= r.ok();
-        const uint32_t expected = ExpectedStatus(column.composition, code);
+        const uint32_t expected = model::ExpectedFrameStatus(column.composition, code);
         cells.push_back(Cell(r, expected));
         if (!r.ok()) {
           notes.push_back(std::string(MemoryKindName(kind)) + ", " + format + ", " +

@@ -34,13 +34,10 @@ bool WriteComposition(HKEY root, uint32_t slot, const SlotSettings& c, std::stri
     *error = Because("creating the scratch slot key", result);
     return false;
   }
-  DWORD values[kSlotValueCount];
-  values[kRedLeft] = c.redLeft;
-  values[kOtherGreen] = c.otherGreen;
-  values[kAnaglyphType] = c.anaglyphType;
   for (uint32_t i = 0; i < kSlotValueCount && result == ERROR_SUCCESS; ++i) {
+    const DWORD value = c[SlotValue(i)];
     result = RegSetValueExA(key, kSlotValueNames[i], 0, REG_DWORD,
-                            reinterpret_cast<const BYTE*>(&values[i]), sizeof values[i]);
+                            reinterpret_cast<const BYTE*>(&value), sizeof value);
   }
   RegCloseKey(key);
   if (result != ERROR_SUCCESS) *error = Because("writing the scratch values", result);
@@ -77,12 +74,7 @@ bool InitializeWithComposition(const DriverLibrary& driver, uint32_t slot,
 }
 
 SlotSettings InstalledComposition(uint32_t slot) {
-  const SlotValues read = DriverReadsSlot(*MakeSystemRegistryView(), slot);
-  SlotSettings c;
-  c.redLeft = read.value[kRedLeft];
-  c.otherGreen = read.value[kOtherGreen];
-  c.anaglyphType = read.value[kAnaglyphType];
-  return c;
+  return DriverReadsSlot(*MakeSystemRegistryView(), slot).settings;
 }
 
 }  // namespace zu::tool

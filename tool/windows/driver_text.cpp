@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "common/status.h"
+#include "tool/status_names.h"
 
 namespace zu::tool {
 
@@ -17,27 +17,16 @@ std::string ProgramFolder() {
 }
 
 std::string DescribeStatus(uint32_t status) {
-  switch (status) {
-    case RESULT_OK:
-      return "0 RESULT_OK";
-    case RESULT_INVALID_REQUEST:
-      return "1 RESULT_INVALID_REQUEST";
-    case RESULT_NOT_SUPPORTED:
-      return "5 RESULT_NOT_SUPPORTED";
-    case RESULT_OUT_OF_MEMORY:
-      return "13 RESULT_OUT_OF_MEMORY";
-    case RESULT_UNSUPPORTED_FORMAT:
-      return "29 RESULT_UNSUPPORTED_FORMAT";
-    case RESULT_INVALID_ARGUMENT:
-      return "0x60001 RESULT_INVALID_ARGUMENT";
-    case RESULT_LOCK_FAILED:
-      return "0x60013 RESULT_LOCK_FAILED";
-    default: {
-      char text[16];
-      std::snprintf(text, sizeof text, "0x%X", status);
-      return text;
-    }
+  const char* name = KnownStatusName(status);
+  char text[48];
+  if (name == nullptr) {
+    std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(status));
+  } else {
+    // As the driver's statuses are listed: the small ones in decimal, 0x60001 and up in hex.
+    std::snprintf(text, sizeof text, status > 0xFFFF ? "0x%X %s" : "%u %s",
+                  static_cast<unsigned>(status), name);
   }
+  return text;
 }
 
 }  // namespace zu::tool

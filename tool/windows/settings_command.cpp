@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "common/slot_settings.h"
 #include "tool/commands.h"
 #include "tool/windows/registry_view.h"
 #include "tool/windows/settings_table.h"
@@ -44,9 +45,9 @@ struct ValueOption {
 };
 // In the order the driver reads the values.
 constexpr ValueOption kValueOptions[] = {
-    {"--red-left", "RedLeft", 1},
-    {"--other-green", "OtherGreen", 1},
-    {"--type", "AnaglyphType", 2},
+    {"--red-left", kSlotValueNames[kRedLeft], 1},
+    {"--other-green", kSlotValueNames[kOtherGreen], 1},
+    {"--type", kSlotValueNames[kAnaglyphType], 2},
 };
 
 bool ParseAtMost(const std::string& text, uint32_t limit, uint32_t* value) {

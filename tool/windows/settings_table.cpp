@@ -2,6 +2,7 @@
 
 #include "host/windows/windows_error.h"
 #include "settings/slot_key_path.h"
+#include "tool/settings.h"
 
 namespace zu::tool {
 
@@ -71,30 +72,9 @@ InstalledSlot ReadInstalledSlot(RegistryView& registry, uint32_t slot) {
   }
   registry.Close(key);
   const SlotValues read = DriverReadsSlot(registry, slot);
-  for (uint32_t i = 0; i < kSlotValueCount; ++i) {
-    state.values[i].driverFinds = read.found[i];
-    state.values[i].driverReads = read.value[i];
-  }
+  for (uint32_t i = 0; i < kSlotValueCount; ++i) state.values[i].driverFinds = read.found[i];
+  state.driverReads = read.settings;
   return state;
-}
-
-std::string DescribeSlot(uint32_t redLeft, uint32_t otherGreen, uint32_t anaglyphType) {
-  std::string text;
-  switch (anaglyphType) {
-    case 0:
-      text = "channel mask in colour";
-      break;
-    case 1:
-      text = "grey red/cyan";
-      break;
-    case 2:
-      text = otherGreen != 0 ? "grey red/green" : "grey red/blue";
-      break;
-    default:
-      return "no composition: every frame of the slot fails with status 1 (AnaglyphType " +
-             std::to_string(anaglyphType) + ")";
-  }
-  return text + (redLeft != 0 ? ", red from the first surface" : ", red from the second surface");
 }
 
 namespace {
@@ -128,13 +108,10 @@ void PrintInstalledSlot(const InstalledSlot& state, std::FILE* out) {
       std::string registry, note;
       DescribeValue(state.values[i], &registry, &note);
       PrintRow(out, i == 0 ? slot : "", kSlotValueNames[i], registry,
-               std::to_string(state.values[i].driverReads), note);
+               std::to_string(state.driverReads[SlotValue(i)]), note);
     }
   }
-  std::fprintf(out, "%-5s %s\n", "",
-               DescribeSlot(state.values[0].driverReads, state.values[1].driverReads,
-                            state.values[2].driverReads)
-                   .c_str());
+  std::fprintf(out, "%-5s %s\n", "", DescribeSettings(state.driverReads).c_str());
 }
 
 }  // namespace zu::tool

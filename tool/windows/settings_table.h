@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "common/slot_settings.h"
 #include "tool/windows/registry_view.h"
 
 namespace zu::tool {
-
-constexpr uint32_t kSlotCount = 4;
 
 // One of a slot's values (kSlotValueNames) as the registry holds it and as the driver takes it.
 struct InstalledValue {
@@ -16,7 +15,6 @@ struct InstalledValue {
   DWORD type = REG_NONE;
   DWORD size = 0;
   bool driverFinds = false;
-  uint32_t driverReads = 0;  // the number the driver takes, 0 when it finds nothing
 };
 
 struct InstalledSlot {
@@ -24,12 +22,10 @@ struct InstalledSlot {
   std::string path;                  // SOFTWARE\ZRV\MORVANE\PELIX\<slot>
   LONG open = ERROR_FILE_NOT_FOUND;  // ERROR_SUCCESS when the key could be opened for reading
   InstalledValue values[kSlotValueCount];
+  SlotSettings driverReads;  // what the driver takes: each value found, else 0
 };
 
 InstalledSlot ReadInstalledSlot(RegistryView& registry, uint32_t slot);
-
-// What the three numbers make the driver do: "grey red/cyan, red from the first surface".
-std::string DescribeSlot(uint32_t redLeft, uint32_t otherGreen, uint32_t anaglyphType);
 
 void PrintSettingsHeading(std::FILE* out);
 void PrintInstalledSlot(const InstalledSlot& state, std::FILE* out);
