@@ -26,7 +26,8 @@ std::string DescribeSettings(const SlotSettings& settings) {
       text = settings.otherGreen != 0 ? "grey red/green" : "grey red/blue";
       break;
     default:
-      return "AnaglyphType " + std::to_string(settings.anaglyphType) + " (not a composition)";
+      return "no composition: every frame of the slot fails with status 1 (AnaglyphType " +
+             std::to_string(settings.anaglyphType) + ")";
   }
   return text +
          (settings.redLeft != 0 ? ", red from the first view" : ", red from the second view");

@@ -103,7 +103,7 @@ expect_row() {  # slot, a pattern for one of the lines of its block in the table
 }
 expect_row 2 '^2 +RedLeft +REG_BINARY +1 +1 byte, zero-padded to four$'
 expect_row 2 '^ +AnaglyphType +REG_SZ +49 +'
-expect_row 2 '^ +AnaglyphType 49 \(not a composition\)$'
+expect_row 2 '^ +no composition: every frame of the slot fails with status 1 \(AnaglyphType 49\)$'
 expect_row 3 '^3 +RedLeft +REG_BINARY +0 +257 bytes, more than the driver.s 256: passed over$'
 expect_row 3 '^ +AnaglyphType +REG_DWORD +2$'
 expect_row 3 '^ +grey red/blue, red from the second view$'
