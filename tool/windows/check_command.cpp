@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,9 +111,14 @@ void PrintLegend(const std::vector<Column>& columns) {
   }
 }
 
-}  // namespace
+// What check was asked: the DLL's path, and the installed slot where --slot names one.
+struct CheckRequest {
+  std::string path;
+  uint32_t slot = 0;
+  bool installed = false;
+};
 
-int RunCheck(const std::vector<std::string>& args) {
+std::optional<int> ParseCheck(const std::vector<std::string>& args, CheckRequest* request) {
   ParsedArguments parsed;
   const std::vector<OptionRule> rules = {
       {"--help", "-h", false}, {"--dll", "", true}, {"--slot", "", true}};
@@ -120,15 +126,17 @@ int RunCheck(const std::vector<std::string>& args) {
   if (!parsed.positional.empty()) {
     return UsageError("check takes no file names ('" + parsed.positional[0] + "')", kUsage);
   }
-  uint32_t slot = 0;
-  const bool installed = parsed.Has("--slot");
-  if (const std::string problem = ParseSlotOption(parsed, &slot); !problem.empty()) {
+  request->installed = parsed.Has("--slot");
+  if (const std::string problem = ParseSlotOption(parsed, &request->slot); !problem.empty()) {
     return UsageError(problem, kUsage);
   }
-  const std::string path =
+  request->path =
       parsed.Has("--dll") ? parsed.values["--dll"] : ProgramFolder() + "ZUVODIZE_ZU.dll";
+  return std::nullopt;
+}
 
-  DriverLibrary driver(kHostValue);
+// The DLL loaded and its exports checked; an exit status where it cannot be checked further.
+std::optional<int> LoadDriver(const std::string& path, DriverLibrary& driver, bool* exportsRight) {
   std::string error;
   if (!driver.Load(path, &error)) return Fail(error, kExitBadInput);
   std::printf("driver: %s\n", path.c_str());
@@ -136,6 +144,103 @@ int RunCheck(const std::vector<std::string>& args) {
   for (const std::string& p : exportProblems) std::printf("export %s\n", p.c_str());
   if (exportProblems.empty()) std::printf("exports: all %u by name and ordinal\n", kHookCount);
   if (!driver.HasFrameHooks()) return Fail("the frame and slot hooks are missing", 1);
+  *exportsRight = exportProblems.empty();
+  return std::nullopt;
+}
+
+// Every memory kind and format against every column, a row each; one note per failed cell.
+class CaseTable {
+ public:
+  CaseTable(const DriverLibrary& driver, IDirectDraw7* dd, const CheckRequest& request,
+            const std::vector<Column>& columns)
+      : driver_(driver), dd_(dd), request_(request), columns_(columns) {}
+
+  // False, with the reason, where a composition cannot be handed to the driver.
+  bool Run(std::string* error) {
+    for (MemoryKind kind : kKinds) {
+      for (uint32_t code : kCodes) {
+        if (!RunRow(kind, code, error)) return false;
+      }
+    }
+    if (!notes_.empty()) std::printf("\n");
+    for (const std::string& note : notes_) std::printf("%s\n", note.c_str());
+    return true;
+  }
+  bool allRight() const { return allRight_; }
+
+ private:
+  bool RunRow(MemoryKind kind, uint32_t code, std::string* error) {
+    const std::string format = std::to_string(code) + " bits";
+    const CheckSurfaces surfaces(dd_, kind, code);
+    if (surfaces.created() != DD_OK) {
+      PrintRow(MemoryKindName(kind), format,
+               {"not offered by this display (" + DescribeHresult(surfaces.created()) + ")"});
+      return true;
+    }
+    std::vector<std::string> cells;
+    for (const Column& column : columns_) {
+      uint32_t status = 0;
+      if (request_.installed) {
+        status = driver_.PostInitialize(request_.slot);
+      } else if (!InitializeWithComposition(driver_, request_.slot, column.composition, &status,
+                                            error)) {
+        return false;
+      }
+      if (status != 0) {
+        cells.push_back("init " +
+                        DescribeStatus(status).substr(0, DescribeStatus(status).find(' ')));
+        allRight_ = false;
+        continue;
+      }
+      const CaseResult r =
+          RunCheckCase(driver_, request_.slot, surfaces, column.composition, seed_++);
+      allRight_ &= r.ok();
+      const uint32_t expected = model::ExpectedFrameStatus(column.composition, code);
+      cells.push_back(Cell(r, expected));
+      if (!r.ok()) {
+        notes_.push_back(std::string(MemoryKindName(kind)) + ", " + format + ", " + column.heading +
+                         ": " + Explain(r, expected));
+      }
+    }
+    PrintRow(MemoryKindName(kind), format, cells);
+    return true;
+  }
+
+  const DriverLibrary& driver_;
+  IDirectDraw7* dd_;
+  const CheckRequest& request_;
+  const std::vector<Column>& columns_;
+  bool allRight_ = true;
+  uint32_t seed_ = 1;
+  std::vector<std::string> notes_;
+};
+
+// A slot whose installed settings compose nothing fails every frame with status 1, as the
+// driver must: the table shows that the DLL is right, the verdict that the slot is of no use.
+int Verdict(bool allRight, const CheckRequest& request, uint32_t type) {
+  if (!allRight) {
+    std::printf("\ncheck: the driver failed\n");
+    return kExitDriverFailed;
+  }
+  if (request.installed && type > 2) {
+    std::printf(
+        "\ncheck: the driver answers as it must, but slot %u composes nothing: its installed "
+        "AnaglyphType is %u (0, 1 or 2 compose); every frame of the slot fails with status 1\n",
+        request.slot, type);
+    return kExitDriverFailed;
+  }
+  std::printf("\ncheck: every case the display offers is right\n");
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunCheck(const std::vector<std::string>& args) {
+  CheckRequest request;
+  if (auto done = ParseCheck(args, &request)) return *done;
+  DriverLibrary driver(kHostValue);
+  bool exportsRight = false;
+  if (auto done = LoadDriver(request.path, driver, &exportsRight)) return *done;
 
   IDirectDraw7* dd = nullptr;
   const HRESULT opened = OpenDirectDraw7(nullptr, DDSCL_NORMAL, &dd);
@@ -143,71 +248,20 @@ int RunCheck(const std::vector<std::string>& args) {
     return Fail("DirectDraw cannot be opened (" + DescribeHresult(opened) + ")", kExitBadInput);
   }
   PrintDisplay(dd);
-
   std::vector<Column> columns = kColumns;
-  if (installed) {
-    columns = {{"installed", InstalledComposition(slot)}};
-    std::printf("slot %u as installed: %s\n", slot,
+  if (request.installed) {
+    columns = {{"installed", InstalledComposition(request.slot)}};
+    std::printf("slot %u as installed: %s\n", request.slot,
                 DescribeSettings(columns[0].composition).c_str());
   }
   PrintHeadings(columns);
-  bool allRight = exportProblems.empty();
-  uint32_t seed = 1;
-  std::vector<std::string> notes;  // one line per failed cell, printed below the table
-  for (MemoryKind kind : kKinds) {
-    for (uint32_t code : kCodes) {
-      const std::string format = std::to_string(code) + " bits";
-      const CheckSurfaces surfaces(dd, kind, code);
-      if (surfaces.created() != DD_OK) {
-        PrintRow(MemoryKindName(kind), format,
-                 {"not offered by this display (" + DescribeHresult(surfaces.created()) + ")"});
-        continue;
-      }
-      std::vector<std::string> cells;
-      for (const Column& column : columns) {
-        uint32_t status = 0;
-        if (installed) {
-          status = driver.PostInitialize(slot);
-        } else if (!InitializeWithComposition(driver, slot, column.composition, &status, &error)) {
-          dd->Release();
-          return Fail(error, kExitBadInput);
-        }
-        if (status != 0) {
-          cells.push_back("init " +
-                          DescribeStatus(status).substr(0, DescribeStatus(status).find(' ')));
-          allRight = false;
-          continue;
-        }
-        const CaseResult r = RunCheckCase(driver, slot, surfaces, column.composition, seed++);
-        allRight &= r.ok();
-        const uint32_t expected = model::ExpectedFrameStatus(column.composition, code);
-        cells.push_back(Cell(r, expected));
-        if (!r.ok()) {
-          notes.push_back(std::string(MemoryKindName(kind)) + ", " + format + ", " +
-                          column.heading + ": " + Explain(r, expected));
-        }
-      }
-      PrintRow(MemoryKindName(kind), format, cells);
-    }
-  }
-  if (!notes.empty()) std::printf("\n");
-  for (const std::string& note : notes) std::printf("%s\n", note.c_str());
-  if (!installed) PrintLegend(columns);
+  CaseTable table(driver, dd, request, columns);
+  std::string error;
+  const bool ran = table.Run(&error);
   dd->Release();
-  // A slot whose installed settings compose nothing fails every frame with status 1, as the
-  // driver must: the table shows that the DLL is right, the verdict that the slot is of no use.
-  const uint32_t type = columns[0].composition.anaglyphType;
-  if (!allRight) {
-    std::printf("\ncheck: the driver failed\n");
-  } else if (installed && type > 2) {
-    std::printf(
-        "\ncheck: the driver answers as it must, but slot %u composes nothing: its installed "
-        "AnaglyphType is %u (0, 1 or 2 compose); every frame of the slot fails with status 1\n",
-        slot, type);
-  } else {
-    std::printf("\ncheck: every case the display offers is right\n");
-  }
-  return allRight && !(installed && type > 2) ? kExitOk : kExitDriverFailed;
+  if (!ran) return Fail(error, kExitBadInput);
+  if (!request.installed) PrintLegend(columns);
+  return Verdict(exportsRight && table.allRight(), request, columns[0].composition.anaglyphType);
 }
 
 }  // namespace zu::tool
