@@ -1,13 +1,6 @@
 # ZUVODIZE_ZU.dll: the portable core over the Windows platform calls, exporting exactly what
 # driver/ZUVODIZE_ZU.def lists. Everything of the GCC and C++ runtimes is linked in, so the DLL
 # imports only KERNEL32, ADVAPI32 and msvcrt; surfaces are reached through their own methods.
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/zu_version.h CONTENT
-"#pragma once
-#define ZU_VERSION_MAJOR ${PROJECT_VERSION_MAJOR}
-#define ZU_VERSION_MINOR ${PROJECT_VERSION_MINOR}
-#define ZU_VERSION_PATCH ${PROJECT_VERSION_PATCH}
-#define ZU_VERSION_TEXT \"${PROJECT_VERSION}\"
-")
 
 # The core and the Windows platform calls, compiled once for both DLLs below (the core's archive
 # also serves the row-kernel tests in tests/wine_kernels/).

@@ -13,6 +13,39 @@ const OptionRule* Find(const std::vector<OptionRule>& rules, const std::string& 
   }
   return nullptr;
 }
+
+// A value someone may well have meant for a yes/no setting: a number, or a word such as "yes".
+bool LooksLikeAnAnswer(const std::string& text) {
+  if (text.empty()) return false;
+  bool digits = true;
+  for (char c : text) digits = digits && c >= '0' && c <= '9';
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  for (const char* word : {"yes", "no", "true", "false", "on", "off", "y", "n"}) {
+    if (lower == word) return true;
+  }
+  return digits;
+}
+
+// Takes the yes/no setting's value from "=VALUE" or the next argument; false with the reason.
+bool TakeYesNo(const OptionRule& rule, const std::vector<std::string>& args, size_t* i,
+               size_t equals, ParsedArguments* out, std::string* error) {
+  const std::string& arg = args[*i];
+  std::string value = "1";
+  if (equals != std::string::npos) {
+    value = arg.substr(equals + 1);
+  } else if (*i + 1 < args.size() && (args[*i + 1] == "0" || args[*i + 1] == "1")) {
+    value = args[++*i];
+  } else if (*i + 1 < args.size() && LooksLikeAnAnswer(args[*i + 1])) {
+    value = args[*i + 1];
+  }
+  if (value != "0" && value != "1") {
+    *error = rule.name + " takes 0 or 1 (" + rule.name + " alone means 1), not '" + value + "'";
+    return false;
+  }
+  out->values[rule.name] = value;
+  return true;
+}
 }  // namespace
 
 bool ParseArguments(const std::vector<std::string>& args, const std::vector<OptionRule>& rules,
@@ -35,7 +68,9 @@ bool ParseArguments(const std::vector<std::string>& args, const std::vector<Opti
       *error = "unknown option " + name;
       return false;
     }
-    if (!rule->takesValue) {
+    if (rule->yesNo) {
+      if (!TakeYesNo(*rule, args, &i, equals, out, error)) return false;
+    } else if (!rule->takesValue) {
       if (equals != std::string::npos) {
         *error = "option " + rule->name + " takes no value";
         return false;

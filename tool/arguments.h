@@ -1,6 +1,8 @@
 #pragma once
 // Command-line options of the form --name, --name VALUE, --name=VALUE and -x VALUE; "--" ends
-// the options. Anything else is positional.
+// the options. Anything else is positional. A yes/no setting takes the same forms in every
+// command: --name (yes), --name=0|1, or --name 0|1 (only an argument that is 0 or 1 is taken as
+// its value, so a picture's name never is); any other value is refused, naming the forms.
 #include <map>
 #include <string>
 #include <vector>
@@ -11,13 +13,21 @@ struct OptionRule {
   std::string name;       // "--output"
   std::string shortName;  // "-o", or empty
   bool takesValue = false;
+  bool yesNo = false;  // a yes/no setting; its value is "1" or "0"
 };
+
+inline OptionRule YesNoOption(const std::string& name) { return {name, "", false, true}; }
 
 struct ParsedArguments {
   std::vector<std::string> positional;
   std::map<std::string, std::string> values;  // by long name; a flag maps to ""; the last wins
 
   bool Has(const std::string& name) const { return values.count(name) != 0; }
+  // A yes/no setting given as yes (--name, --name=1, --name 1).
+  bool Yes(const std::string& name) const {
+    const auto found = values.find(name);
+    return found != values.end() && found->second == "1";
+  }
 };
 
 // False with a one-line reason for an unknown option or a missing value.

@@ -42,8 +42,9 @@ constexpr const char* kUsage =
     "settings (written into an in-memory registry store):\n"
     "  --type 0|1|2        AnaglyphType: 0 channel mask (colour), 1 grey red/cyan,\n"
     "                      2 grey red/blue, or red/green with --other-green; default 0\n"
-    "  --red-left          RedLeft 1: red from the first (left) view; default: from the second\n"
-    "  --other-green       OtherGreen 1: green instead of blue for --type 2\n"
+    "  --red-left[=0|1]    RedLeft 1: red from the first (left) view; default 0: from the\n"
+    "                      second\n"
+    "  --other-green[=0|1] OtherGreen 1: green instead of blue for --type 2; default 0\n"
 #ifdef _WIN32
     "  --settings FILE     read the three settings from a .reg file instead (the package\n"
     "                      has one per composition beside zuvodize.exe: channel-mask.reg,\n"
@@ -74,7 +75,7 @@ constexpr const char* kUsage =
 
 const std::vector<OptionRule> kOptions = {
     {"--help", "-h", false},   {"--output", "-o", true},     {"--type", "", true},
-    {"--red-left", "", false}, {"--other-green", "", false}, {"--format", "", true},
+    YesNoOption("--red-left"), YesNoOption("--other-green"), {"--format", "", true},
     {"--settings", "", true},  {"--slot", "", true},         {"--sbs", "", false},
     {"--ou", "", false},       {"--quality", "", true},      {"--output-type", "", true},
 };
@@ -169,8 +170,8 @@ std::string Interpret(const ParsedArguments& parsed, ComposeOptions* options) {
        options->flags.anaglyphType > 2)) {
     return "--type must be 0, 1 or 2";
   }
-  options->flags.redLeft = parsed.Has("--red-left") ? 1 : 0;
-  options->flags.otherGreen = parsed.Has("--other-green") ? 1 : 0;
+  options->flags.redLeft = parsed.Yes("--red-left") ? 1 : 0;
+  options->flags.otherGreen = parsed.Yes("--other-green") ? 1 : 0;
   return "";
 }
 

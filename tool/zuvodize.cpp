@@ -3,6 +3,7 @@
 #include <new>
 
 #include "tool/commands.h"
+#include "zu_version.h"
 #ifdef _WIN32
 #include "tool/windows/windows_commands.h"
 #endif
@@ -12,6 +13,7 @@ namespace zu::tool {
 namespace {
 constexpr const char* kUsage =
     "usage: zuvodize <command> [options]\n"
+    "       zuvodize --help | --version\n"
     "\n"
     "Runs the hooks of the ZUVODIZE_ZU anaglyph driver on pictures, as its host does.\n"
     "\n"
@@ -23,6 +25,10 @@ constexpr const char* kUsage =
     "  show      present a stereo pair or a glasses check through the DLL, like a host\n"
     "  settings  show or change the four slots' settings in the registry\n"
 #endif
+    "\n"
+    "A yes/no option (--red-left, --other-green, --fullscreen) takes the same forms in every\n"
+    "command: --red-left or --red-left=1 or --red-left 1 for yes, --red-left=0 or --red-left 0\n"
+    "for no.\n"
     "\n"
     "'zuvodize <command> --help' tells more.\n";
 
@@ -79,6 +85,10 @@ int RunCommand(const std::vector<std::string>& args) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kUsage, stdout);
+    return kExitOk;
+  }
+  if (command == "--version") {
+    std::printf("zuvodize %s\n", ZU_VERSION_TEXT);
     return kExitOk;
   }
   if (command == "demo") return RunDemo(rest);

@@ -97,6 +97,10 @@ for command in $commands; do
   expect 0 "$command --help"
   grep -q "^usage: zuvodize $command" out || fail "$command --help prints no usage"
 done
+version=$(sed -n 's/^project(ZUVODIZE_ZU VERSION \([0-9.]*\).*/\1/p' "$ZU_ROOT/CMakeLists.txt")
+run --version
+expect 0 "zuvodize.exe --version"
+[ "$(cat out)" = "zuvodize $version" ] || fail "--version says '$(cat out)', not 'zuvodize $version'"
 
 echo "--- compose against the Linux tool"
 "$linux" demo --out pair >/dev/null
@@ -208,6 +212,9 @@ refusals=(
   "frobnicate|unknown command 'frobnicate'"
   "check --bogus|see 'zuvodize check --help'"
   "show --bogus|see 'zuvodize show --help'"
+  "show --pattern --seconds -1|--seconds cannot be negative ('-1'); 0, the default, sets no limit"
+  "show --pattern --frames x|--frames must be a whole number (0, the default, sets no limit), not 'x'"
+  "compose pair/left.png pair/right.png -o x.png --red-left 2|--red-left takes 0 or 1 (--red-left alone means 1), not '2'"
   "settings --bogus|see 'zuvodize settings --help'"
   "demo --bogus|see 'zuvodize demo --help'"
 )

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zuvodize settings [--slot N]\n"
-    "       zuvodize settings --slot N [--type 0|1|2] [--red-left 0|1] [--other-green 0|1]\n"
+    "       zuvodize settings --slot N [--type 0|1|2] [--red-left[=0|1]] [--other-green[=0|1]]\n"
     "       zuvodize settings --slot N --reset\n"
     "\n"
     "Shows the settings of the driver's four slots (or of one) as the driver reads them when\n"
@@ -30,9 +30,9 @@ constexpr const char* kUsage =
     "  --slot N           the slot, 0 to 3\n"
     "  --type T           AnaglyphType: 0 channel mask in colour, 1 grey red/cyan,\n"
     "                     2 grey red/blue (red/green with --other-green 1)\n"
-    "  --red-left 0|1     RedLeft: 1 takes red from the first (left) view, for glasses with\n"
+    "  --red-left[=0|1]   RedLeft: 1 takes red from the first (left) view, for glasses with\n"
     "                     the red filter over the left eye; 0 from the second (right) view\n"
-    "  --other-green 0|1  OtherGreen: 1 makes type 2 red/green\n"
+    "  --other-green[=0|1]  OtherGreen: 1 makes type 2 red/green\n"
     "  --reset            remove the slot's RedLeft, OtherGreen and AnaglyphType\n"
     "\n"
     "Exit status: 0 done, 2 bad usage, a bad value or no right to write there (then nothing\n"
@@ -60,8 +60,8 @@ std::string Choices(uint32_t limit) { return limit == 1 ? "0 or 1" : "0, 1 or 2"
 
 int RunSettings(const std::vector<std::string>& args) {
   std::vector<OptionRule> rules = {
-      {"--help", "-h", false},  {"--slot", "", true},        {"--type", "", true},
-      {"--red-left", "", true}, {"--other-green", "", true}, {"--reset", "", false},
+      {"--help", "-h", false},   {"--slot", "", true},         {"--type", "", true},
+      YesNoOption("--red-left"), YesNoOption("--other-green"), {"--reset", "", false},
   };
   for (const OptionRule& rule : TestOptionRules("settings")) rules.push_back(rule);
   ParsedArguments parsed;

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tool/codec.h"
@@ -32,7 +33,7 @@ constexpr const char* kUsage =
     "                 own word; seeing the other word means the eyes are swapped (RedLeft), and\n"
     "                 a faint copy of it is what leaks through the filter\n"
     "  --slot N       the slot whose installed settings the driver reads (0 to 3; default 0)\n"
-    "  --fullscreen   exclusive full screen in 640x480 instead of a window\n"
+    "  --fullscreen[=0|1]  exclusive full screen in 640x480 instead of a window\n"
     "  --seconds S    stop after S seconds (0, the default: no limit)\n"
     "  --frames N     stop after N frames (0, the default: no limit)\n"
     "\n"
@@ -52,18 +53,30 @@ bool ReadPicture(const std::string& path, Image* image, std::string* error) {
   return true;
 }
 
+// --seconds or --frames: a whole number, 0 for no limit; a negative one named as such.
+std::string ParseLimit(const ParsedArguments& parsed, const std::string& name, uint32_t* value) {
+  const auto given = parsed.values.find(name);
+  if (given == parsed.values.end() || ParseUnsigned(given->second, value)) return "";
+  const std::string& text = given->second;
+  uint32_t magnitude = 0;
+  if (text.size() > 1 && text[0] == '-' && ParseUnsigned(text.substr(1), &magnitude)) {
+    return name + " cannot be negative ('" + text + "'); 0, the default, sets no limit";
+  }
+  return name + " must be a whole number (0, the default, sets no limit), not '" + text + "'";
+}
+
 }  // namespace
 
 int RunShow(const std::vector<std::string>& args) {
   ParsedArguments parsed;
   std::vector<OptionRule> rules = {{"--help", "-h", false}, {"--pattern", "", false},
-                                   {"--slot", "", true},    {"--fullscreen", "", false},
+                                   {"--slot", "", true},    YesNoOption("--fullscreen"),
                                    {"--seconds", "", true}, {"--frames", "", true}};
   for (const OptionRule& rule : TestOptionRules("show")) rules.push_back(rule);
   if (auto done = ParseCommandArguments(args, rules, kUsage, &parsed)) return *done;
   ShowOptions options;
   options.pattern = parsed.Has("--pattern");
-  options.fullscreen = parsed.Has("--fullscreen");
+  options.fullscreen = parsed.Yes("--fullscreen");
   if (options.pattern != parsed.positional.empty()) {
     return UsageError(options.pattern ? "--pattern takes no pictures"
                                       : "give the two views LEFT RIGHT, or --pattern",
@@ -72,14 +85,14 @@ int RunShow(const std::vector<std::string>& args) {
   if (!options.pattern && parsed.positional.size() != 2) {
     return UsageError("give exactly two pictures, LEFT and RIGHT", kUsage);
   }
-  const auto number = [&](const char* name, uint32_t* value) {
-    return !parsed.Has(name) || ParseUnsigned(parsed.values[name], value);
-  };
   if (const std::string problem = ParseSlotOption(parsed, &options.slot); !problem.empty()) {
     return UsageError(problem, kUsage);
   }
-  if (!number("--seconds", &options.seconds) || !number("--frames", &options.frames)) {
-    return UsageError("--seconds and --frames must be numbers", kUsage);
+  for (const auto& [name, value] :
+       {std::pair{"--seconds", &options.seconds}, std::pair{"--frames", &options.frames}}) {
+    if (const std::string problem = ParseLimit(parsed, name, value); !problem.empty()) {
+      return UsageError(problem, kUsage);
+    }
   }
   std::string error;
   if (!MakeShowTestHooks(parsed, &options.testHooks, &error)) return UsageError(error, kUsage);
