@@ -27,10 +27,12 @@ endforeach()
 message(STATUS "zuvodize.exe links libpng ${ZU_LIBPNG_VERSION}, libjpeg-turbo "
                "${ZU_LIBJPEG_TURBO_VERSION} and zlib ${ZU_ZLIB_VERSION}")
 
-# Release builds without the build folder's path in them (the package is reproducible) and,
-# for libjpeg-turbo, without SIMD: its accurate integer DCT (the default) gives the same pixels
-# either way, and the C code needs no assembler.
-set(zu_codec_c_flags "-march=i686 -ffile-prefix-map=${zu_codec_dir}=codec-libs")
+# Release builds without the build folder's path in them (the package is reproducible), with
+# signed overflow defined (-fwrapv: damaged JPEGs overflow libjpeg-turbo's 32-bit `long`
+# arithmetic, which is undefined in C) and libjpeg-turbo with its i386 SIMD (nasm), chosen at run
+# time as on Linux: its SIMD and C inverse DCTs give other pixels for damaged coefficients, and
+# the Linux tool's library runs the SIMD code.
+set(zu_codec_c_flags "-march=i686 -fwrapv -ffile-prefix-map=${zu_codec_dir}=codec-libs")
 set(zu_codec_cmake_args -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-i686.cmake
                         -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS=${zu_codec_c_flags}
                         -DCMAKE_INSTALL_PREFIX=/usr/${ZU_MINGW_PREFIX})  # never installed
@@ -38,7 +40,8 @@ set(zu_codec_cmake_args -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw
 ExternalProject_Add(zu_libjpeg_turbo_build
   SOURCE_DIR ${zu_codec_dir}/libjpeg-turbo
   BINARY_DIR ${zu_codec_dir}/libjpeg-turbo-build
-  CMAKE_ARGS ${zu_codec_cmake_args} -DENABLE_SHARED=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
+  CMAKE_ARGS ${zu_codec_cmake_args} -DENABLE_SHARED=OFF -DWITH_SIMD=ON -DREQUIRE_SIMD=ON
+             -DWITH_TURBOJPEG=OFF
              -DBUILD=${ZU_LIBJPEG_TURBO_VERSION}
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target jpeg-static
   INSTALL_COMMAND ""

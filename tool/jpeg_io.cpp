@@ -141,6 +141,10 @@ class JpegDecoder final : public PictureDecoder {
     if (!CheckImageSize(width_, height_, error)) return false;
     cmyk_ = decoder_.jpeg_color_space == JCS_CMYK || decoder_.jpeg_color_space == JCS_YCCK;
     decoder_.out_color_space = cmyk_ ? JCS_CMYK : JCS_RGB;
+    // Block smoothing guesses the missing AC coefficients of a progressive picture whose scans
+    // stop early, in products of `long`, which has 32 bits in zuvodize.exe and 64 on Linux: a
+    // 16-bit quantisation table overflows them in one build only.
+    decoder_.do_block_smoothing = FALSE;
     return true;
   }
 
