@@ -57,6 +57,11 @@ TEST(PngCodec, OtherColourTypesBecomeRgb) {
       {"rgb 16",
        WriteRawPng(1, 1, 16, PNG_COLOR_TYPE_RGB, {0xFF, 0xFF, 0x00, 0x00, 0x80, 0x80}),
        {255, 0, 128}},
+      // Scaled to the nearest of 255 levels (x / 257, rounded), where the low byte decides: the
+      // high byte alone would give 0, 0 and 255.
+      {"rgb 16 rounded",
+       WriteRawPng(1, 1, 16, PNG_COLOR_TYPE_RGB, {0x00, 0x81, 0x00, 0x80, 0xFF, 0x00}),
+       {1, 0, 254}},
   };
   for (const Case& c : cases) {
     Image image;
