@@ -13,8 +13,10 @@ namespace zu::tool {
 
 namespace {
 
-// A progressive file can ask for any number of scans, each a pass over the whole picture.
-constexpr int kMaxScans = 500;
+// A progressive file can ask for a thousand scans or more, each a pass over the picture's
+// coefficients that costs about a tenth of decoding a baseline JPEG of its size, however few its
+// bytes (README, "Limits").
+constexpr int kMaxScans = 64;
 constexpr long kMaxDecoderMemory = 1024L << 20;
 constexpr size_t kBufferBytes = 65536;
 
@@ -22,6 +24,7 @@ struct ErrorManager {
   jpeg_error_mgr base;
   jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  bool overLimit;  // the message is a limit's, not libjpeg's
 };
 
 [[noreturn]] void OnError(j_common_ptr info) {
@@ -52,7 +55,10 @@ void LimitScans(j_common_ptr info) {
   auto* decoder = reinterpret_cast<j_decompress_ptr>(info);
   if (decoder->input_scan_number > kMaxScans) {
     auto* manager = reinterpret_cast<ErrorManager*>(info->err);
-    std::snprintf(manager->message, sizeof manager->message, "more than %d scans", kMaxScans);
+    std::snprintf(manager->message, sizeof manager->message,
+                  "too many scans (more than %d; at most %d in a progressive JPEG)", kMaxScans,
+                  kMaxScans);
+    manager->overLimit = true;
     std::longjmp(manager->jump, 1);
   }
 }
@@ -172,7 +178,12 @@ class JpegDecoder final : public PictureDecoder {
  private:
   bool Refuse(std::string* error) const {
     const std::string failure = input_.source->failure();
-    *error = failure.empty() ? std::string("bad JPEG data: ") + errors_.message : failure;
+    if (!failure.empty()) {
+      *error = failure;
+    } else {
+      *error =
+          errors_.overLimit ? errors_.message : std::string("bad JPEG data: ") + errors_.message;
+    }
     return false;
   }
 

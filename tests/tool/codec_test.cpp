@@ -182,6 +182,22 @@ TEST(Decoders, RefuseDamagedAndOversizedFilesWithAReason) {
   }
 }
 
+// Each scan of a progressive JPEG costs a pass over the picture, however few its bytes: 64 decode,
+// one more is refused in one line, before any row.
+TEST(Decoders, RefuseProgressiveJpegsOfMoreThan64Scans) {
+  const Image image = Gradient(24, 16, 3);
+  for (const int scans : {10, 64, 65, 190}) {
+    const std::vector<uint8_t> file = WriteRawJpeg(24, 16, 3, 90, image.rgb, scans);
+    Image back;
+    std::string error;
+    const bool ok = DecodeImage(file.data(), file.size(), &back, &error);
+    EXPECT_EQ(ok, scans <= 64) << scans << " scans: " << error;
+    if (!ok) {
+      EXPECT_EQ(error, "too many scans (more than 64; at most 64 in a progressive JPEG)");
+    }
+  }
+}
+
 // Read in a stream from a file, a picture decodes as its bytes do, damaged ones are refused
 // alike, and nothing past the picture's end is needed.
 TEST(Decoders, AFileReadInAStreamDecodesAsItsBytes) {
