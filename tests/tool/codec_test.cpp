@@ -11,6 +11,7 @@
 #include "tests/tool/raw_jpeg.h"
 #include "tests/tool/raw_png.h"
 #include "tests/tool/tool_test_support.h"
+#include "tool/file_io.h"
 
 namespace zu::tool {
 namespace {
@@ -198,9 +199,36 @@ TEST(Decoders, RefuseProgressiveJpegsOfMoreThan64Scans) {
   }
 }
 
+// The file through compose's reader (tool/file_io.h), in a stream, into a picture.
+bool DecodeFile(const std::string& path, Image* out, std::string* error) {
+  InputFile input;
+  if (!input.Open(path, error)) return false;
+  const auto decoder = MakeDecoder(KindOfPicture(input.head(), input.headSize()), &input);
+  if (decoder == nullptr) {
+    *error = "not a PNG or JPEG picture";
+    return false;
+  }
+  if (!decoder->ReadHeader(error)) return false;
+  Image image = MakeImage(decoder->width(), decoder->height());
+  struct Rows : RowSink {
+    Image* image;
+    void PutRow(uint32_t y, const uint8_t* rgb) override {
+      std::memcpy(image->pixel(0, y), rgb, size_t{image->width} * 3);
+    }
+    void GetRow(uint32_t y, uint8_t* rgb) override {
+      std::memcpy(rgb, image->pixel(0, y), size_t{image->width} * 3);
+    }
+  } rows;
+  rows.image = &image;
+  if (!decoder->ReadRows(&rows, error)) return false;
+  *out = std::move(image);
+  return true;
+}
+
 // Read in a stream from a file, a picture decodes as its bytes do, damaged ones are refused
 // alike, and nothing past the picture's end is needed.
 TEST(Decoders, AFileReadInAStreamDecodesAsItsBytes) {
+  testing::ScratchFolder dir;
   const std::vector<uint8_t> png = Png(Pattern(9, 5, kColours));
   const std::vector<uint8_t> jpeg = Jpeg(Gradient(40, 30, 2));
   std::vector<uint8_t> pngWithTail = png;
@@ -219,13 +247,7 @@ TEST(Decoders, AFileReadInAStreamDecodesAsItsBytes) {
     Image fromBytes, fromFile;
     std::string bytesError, fileError;
     const bool bytesOk = DecodeImage(bytes.data(), bytes.size(), &fromBytes, &bytesError);
-    std::FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::rewind(file);
-    const bool fileOk =
-        DecodeImageFile(file, KindOfPicture(bytes.data(), bytes.size()), &fromFile, &fileError);
-    std::fclose(file);
+    const bool fileOk = DecodeFile(dir.Write("picture", bytes), &fromFile, &fileError);
     EXPECT_EQ(fileOk, bytesOk) << name << ": " << fileError << " / " << bytesError;
     EXPECT_EQ(fromFile.rgb, fromBytes.rgb) << name;
     EXPECT_EQ(fromFile.width, fromBytes.width) << name;
