@@ -14,8 +14,8 @@ namespace zu::tool {
 namespace {
 
 // A progressive file can ask for a thousand scans or more, each a pass over the picture's
-// coefficients that costs about a tenth of decoding a baseline JPEG of its size, however few its
-// bytes (README, "Limits").
+// coefficients however few its bytes: 16 to 32 ms at 100 Mpixel, where a baseline JPEG of that
+// size decodes in 0.2 to 2.3 s (README, "Limits").
 constexpr int kMaxScans = 64;
 constexpr long kMaxDecoderMemory = 1024L << 20;
 constexpr size_t kBufferBytes = 65536;

@@ -225,6 +225,30 @@ bool DecodeFile(const std::string& path, Image* out, std::string* error) {
   return true;
 }
 
+// A progressive picture whose scans stop after the DC coefficients decodes to flat 8x8 blocks:
+// no block smoothing, whose guesses of the missing coefficients overflow 32-bit arithmetic in
+// zuvodize.exe and not on Linux. Grey, so that the chroma's upsampling blurs nothing.
+TEST(JpegCodec, ProgressivePictureCutShortIsNotSmoothed) {
+  Image grey = MakeImage(32, 32);
+  for (uint32_t y = 0; y < 32; ++y) {
+    for (uint32_t x = 0; x < 32; ++x) {
+      const auto v = static_cast<uint8_t>(x * 7 + y * 3);
+      std::memset(grey.pixel(x, y), v, 3);
+    }
+  }
+  const std::vector<uint8_t> file = WriteRawJpeg(32, 32, 3, 100, grey.rgb, 1);
+  Image image;
+  std::string error;
+  ASSERT_TRUE(DecodeImage(file.data(), file.size(), &image, &error)) << error;
+  int unlike = 0;
+  for (uint32_t y = 0; y < 32; ++y) {
+    for (uint32_t x = 0; x < 32; ++x) {
+      unlike += std::memcmp(image.pixel(x, y), image.pixel(x & ~7u, y & ~7u), 3) != 0;
+    }
+  }
+  EXPECT_EQ(unlike, 0);
+}
+
 // Read in a stream from a file, a picture decodes as its bytes do, damaged ones are refused
 // alike, and nothing past the picture's end is needed.
 TEST(Decoders, AFileReadInAStreamDecodesAsItsBytes) {
