@@ -38,9 +38,17 @@ struct ErrorManager {
 void OnMessage(j_common_ptr info, int level) {
   if (level >= 0) return;
   switch (info->err->msg_code) {
-    case JWRN_JPEG_EOF:
     case JWRN_HIT_MARKER:
-    case JWRN_HUFF_BAD_CODE:
+    case JWRN_HUFF_BAD_CODE: {
+      // One text for both: the Huffman decoder's bit buffer holds 64 bits on x86-64 and 32 in
+      // zuvodize.exe, so a bad code just before a marker is met first on Linux and the marker
+      // first in the exe.
+      auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+      std::snprintf(manager->message, sizeof manager->message,
+                    "Corrupt JPEG data: bad Huffman code or premature end of data segment");
+      std::longjmp(manager->jump, 1);
+    }
+    case JWRN_JPEG_EOF:
     case JWRN_ARITH_BAD_CODE:
     case JWRN_MUST_RESYNC:
     case JWRN_NOT_SEQUENTIAL:

@@ -225,6 +225,25 @@ bool DecodeFile(const std::string& path, Image* out, std::string* error) {
   return true;
 }
 
+// A bad Huffman code and a marker inside a scan's data give one text: which of the two a damaged
+// scan meets first depends on the width of libjpeg-turbo's bit buffer, 64 bits on Linux and 32
+// in zuvodize.exe.
+TEST(Decoders, DamagedScanDataGivesOneMessageWhateverComesFirst) {
+  for (const char* name : {"rgb-420-progressive-13.jpg", "cmyk-adobe-04.jpg",
+                           "bad-huffman-code-before-a-marker.jpg"}) {
+    const std::vector<uint8_t> file =
+        testing::FileBytes(std::string(ZU_SOURCE_DIR "/tests/tool/damaged/") + name);
+    ASSERT_FALSE(file.empty()) << name;
+    Image image;
+    std::string error;
+    EXPECT_FALSE(DecodeImage(file.data(), file.size(), &image, &error)) << name;
+    EXPECT_EQ(error,
+              "bad JPEG data: Corrupt JPEG data: bad Huffman code or premature end of data "
+              "segment")
+        << name;
+  }
+}
+
 // A progressive picture whose scans stop after the DC coefficients decodes to flat 8x8 blocks:
 // no block smoothing, whose guesses of the missing coefficients overflow 32-bit arithmetic in
 // zuvodize.exe and not on Linux. Grey, so that the chroma's upsampling blurs nothing.
