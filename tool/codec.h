@@ -6,7 +6,6 @@
 // a one-line reason.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -104,8 +103,6 @@ bool EncodePicture(PictureKind kind, uint32_t width, uint32_t height, RowSource*
 
 // Whole pictures in memory, on top of the above (tool/image_codec.cpp).
 bool DecodeImage(const uint8_t* data, size_t size, Image* out, std::string* error);
-// Read in a stream from the file's current position, which is the picture's start.
-bool DecodeImageFile(std::FILE* file, PictureKind kind, Image* out, std::string* error);
 bool EncodePng(const Image& image, std::vector<uint8_t>* out, std::string* error);
 bool EncodeJpeg(const Image& image, int quality, std::vector<uint8_t>* out, std::string* error);
 

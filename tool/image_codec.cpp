@@ -21,16 +21,6 @@ class ImageRows : public RowSink, public RowSource {
   Image* image_;
 };
 
-class FileByteSource : public ByteSource {
- public:
-  explicit FileByteSource(std::FILE* file) : file_(file) {}
-  size_t Read(uint8_t* buffer, size_t size) override { return std::fread(buffer, 1, size, file_); }
-  std::string failure() const override { return std::ferror(file_) ? "cannot read the file" : ""; }
-
- private:
-  std::FILE* file_;
-};
-
 class VectorByteSink : public ByteSink {
  public:
   explicit VectorByteSink(std::vector<uint8_t>* bytes) : bytes_(bytes) {}
@@ -83,11 +73,6 @@ bool DecodeImage(const uint8_t* data, size_t size, Image* out, std::string* erro
   }
   MemoryByteSource source(data, size);
   return Decode(KindOfPicture(data, size), &source, out, error);
-}
-
-bool DecodeImageFile(std::FILE* file, PictureKind kind, Image* out, std::string* error) {
-  FileByteSource source(file);
-  return Decode(kind, &source, out, error);
 }
 
 bool EncodePng(const Image& image, std::vector<uint8_t>* out, std::string* error) {

@@ -13,8 +13,10 @@ namespace zu::tool {
 
 namespace {
 
-// A progressive file can ask for any number of scans, each a pass over the whole picture.
-constexpr int kMaxScans = 500;
+// A progressive file can ask for a thousand scans or more, each a pass over the picture's
+// coefficients however few its bytes: 16 to 32 ms at 100 Mpixel, where a baseline JPEG of that
+// size decodes in 0.2 to 2.3 s (README, "Limits").
+constexpr int kMaxScans = 64;
 constexpr long kMaxDecoderMemory = 1024L << 20;
 constexpr size_t kBufferBytes = 65536;
 
@@ -22,6 +24,7 @@ struct ErrorManager {
   jpeg_error_mgr base;
   jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  bool overLimit;  // the message is a limit's, not libjpeg's
 };
 
 [[noreturn]] void OnError(j_common_ptr info) {
@@ -35,9 +38,17 @@ struct ErrorManager {
 void OnMessage(j_common_ptr info, int level) {
   if (level >= 0) return;
   switch (info->err->msg_code) {
-    case JWRN_JPEG_EOF:
     case JWRN_HIT_MARKER:
-    case JWRN_HUFF_BAD_CODE:
+    case JWRN_HUFF_BAD_CODE: {
+      // One text for both: the Huffman decoder's bit buffer holds 64 bits on x86-64 and 32 in
+      // zuvodize.exe, so a bad code just before a marker is met first on Linux and the marker
+      // first in the exe.
+      auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+      std::snprintf(manager->message, sizeof manager->message,
+                    "Corrupt JPEG data: bad Huffman code or premature end of data segment");
+      std::longjmp(manager->jump, 1);
+    }
+    case JWRN_JPEG_EOF:
     case JWRN_ARITH_BAD_CODE:
     case JWRN_MUST_RESYNC:
     case JWRN_NOT_SEQUENTIAL:
@@ -52,7 +63,10 @@ void LimitScans(j_common_ptr info) {
   auto* decoder = reinterpret_cast<j_decompress_ptr>(info);
   if (decoder->input_scan_number > kMaxScans) {
     auto* manager = reinterpret_cast<ErrorManager*>(info->err);
-    std::snprintf(manager->message, sizeof manager->message, "more than %d scans", kMaxScans);
+    std::snprintf(manager->message, sizeof manager->message,
+                  "too many scans (more than %d; at most %d in a progressive JPEG)", kMaxScans,
+                  kMaxScans);
+    manager->overLimit = true;
     std::longjmp(manager->jump, 1);
   }
 }
@@ -141,6 +155,10 @@ class JpegDecoder final : public PictureDecoder {
     if (!CheckImageSize(width_, height_, error)) return false;
     cmyk_ = decoder_.jpeg_color_space == JCS_CMYK || decoder_.jpeg_color_space == JCS_YCCK;
     decoder_.out_color_space = cmyk_ ? JCS_CMYK : JCS_RGB;
+    // Block smoothing guesses the missing AC coefficients of a progressive picture whose scans
+    // stop early, in products of `long`, which has 32 bits in zuvodize.exe and 64 on Linux: a
+    // 16-bit quantisation table overflows them in one build only.
+    decoder_.do_block_smoothing = FALSE;
     return true;
   }
 
@@ -168,7 +186,12 @@ class JpegDecoder final : public PictureDecoder {
  private:
   bool Refuse(std::string* error) const {
     const std::string failure = input_.source->failure();
-    *error = failure.empty() ? std::string("bad JPEG data: ") + errors_.message : failure;
+    if (!failure.empty()) {
+      *error = failure;
+    } else {
+      *error =
+          errors_.overLimit ? errors_.message : std::string("bad JPEG data: ") + errors_.message;
+    }
     return false;
   }
 

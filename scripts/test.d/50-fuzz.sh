@@ -14,6 +14,8 @@ pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t/corpus"
   cp fuzz/corpus/"$t"/* "$work/$t/corpus/"
+  # The image fuzzer also starts from each kind of picture that the tool tests decode.
+  [ "$t" != image_fuzzer ] || cp tests/tool/pictures/*.png tests/tool/pictures/*.jpg "$work/$t/corpus/"
   # Picture headers may ask for 300 MB of pixels before the data proves broken: room for that.
   (cd "$work/$t" && exec "$ZU_ROOT/build/fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=30 \
     -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$work/$t/" corpus >log 2>&1) &

@@ -11,6 +11,7 @@
 #include "tests/tool/raw_jpeg.h"
 #include "tests/tool/raw_png.h"
 #include "tests/tool/tool_test_support.h"
+#include "tool/file_io.h"
 
 namespace zu::tool {
 namespace {
@@ -57,6 +58,11 @@ TEST(PngCodec, OtherColourTypesBecomeRgb) {
       {"rgb 16",
        WriteRawPng(1, 1, 16, PNG_COLOR_TYPE_RGB, {0xFF, 0xFF, 0x00, 0x00, 0x80, 0x80}),
        {255, 0, 128}},
+      // Scaled to the nearest of 255 levels (x / 257, rounded), where the low byte decides: the
+      // high byte alone would give 0, 0 and 255.
+      {"rgb 16 rounded",
+       WriteRawPng(1, 1, 16, PNG_COLOR_TYPE_RGB, {0x00, 0x81, 0x00, 0x80, 0xFF, 0x00}),
+       {1, 0, 254}},
   };
   for (const Case& c : cases) {
     Image image;
@@ -177,9 +183,95 @@ TEST(Decoders, RefuseDamagedAndOversizedFilesWithAReason) {
   }
 }
 
+// Each scan of a progressive JPEG costs a pass over the picture, however few its bytes: 64 decode,
+// one more is refused in one line, before any row.
+TEST(Decoders, RefuseProgressiveJpegsOfMoreThan64Scans) {
+  const Image image = Gradient(24, 16, 3);
+  for (const int scans : {10, 64, 65, 190}) {
+    const std::vector<uint8_t> file = WriteRawJpeg(24, 16, 3, 90, image.rgb, scans);
+    Image back;
+    std::string error;
+    const bool ok = DecodeImage(file.data(), file.size(), &back, &error);
+    EXPECT_EQ(ok, scans <= 64) << scans << " scans: " << error;
+    if (!ok) {
+      EXPECT_EQ(error, "too many scans (more than 64; at most 64 in a progressive JPEG)");
+    }
+  }
+}
+
+// The file through compose's reader (tool/file_io.h), in a stream, into a picture.
+bool DecodeFile(const std::string& path, Image* out, std::string* error) {
+  InputFile input;
+  if (!input.Open(path, error)) return false;
+  const auto decoder = MakeDecoder(KindOfPicture(input.head(), input.headSize()), &input);
+  if (decoder == nullptr) {
+    *error = "not a PNG or JPEG picture";
+    return false;
+  }
+  if (!decoder->ReadHeader(error)) return false;
+  Image image = MakeImage(decoder->width(), decoder->height());
+  struct Rows : RowSink {
+    Image* image;
+    void PutRow(uint32_t y, const uint8_t* rgb) override {
+      std::memcpy(image->pixel(0, y), rgb, size_t{image->width} * 3);
+    }
+    void GetRow(uint32_t y, uint8_t* rgb) override {
+      std::memcpy(rgb, image->pixel(0, y), size_t{image->width} * 3);
+    }
+  } rows;
+  rows.image = &image;
+  if (!decoder->ReadRows(&rows, error)) return false;
+  *out = std::move(image);
+  return true;
+}
+
+// A bad Huffman code and a marker inside a scan's data give one text: which of the two a damaged
+// scan meets first depends on the width of libjpeg-turbo's bit buffer, 64 bits on Linux and 32
+// in zuvodize.exe.
+TEST(Decoders, DamagedScanDataGivesOneMessageWhateverComesFirst) {
+  for (const char* name : {"rgb-420-progressive-13.jpg", "cmyk-adobe-04.jpg",
+                           "bad-huffman-code-before-a-marker.jpg"}) {
+    const std::vector<uint8_t> file =
+        testing::FileBytes(std::string(ZU_SOURCE_DIR "/tests/tool/damaged/") + name);
+    ASSERT_FALSE(file.empty()) << name;
+    Image image;
+    std::string error;
+    EXPECT_FALSE(DecodeImage(file.data(), file.size(), &image, &error)) << name;
+    EXPECT_EQ(error,
+              "bad JPEG data: Corrupt JPEG data: bad Huffman code or premature end of data "
+              "segment")
+        << name;
+  }
+}
+
+// A progressive picture whose scans stop after the DC coefficients decodes to flat 8x8 blocks:
+// no block smoothing, whose guesses of the missing coefficients overflow 32-bit arithmetic in
+// zuvodize.exe and not on Linux. Grey, so that the chroma's upsampling blurs nothing.
+TEST(JpegCodec, ProgressivePictureCutShortIsNotSmoothed) {
+  Image grey = MakeImage(32, 32);
+  for (uint32_t y = 0; y < 32; ++y) {
+    for (uint32_t x = 0; x < 32; ++x) {
+      const auto v = static_cast<uint8_t>(x * 7 + y * 3);
+      std::memset(grey.pixel(x, y), v, 3);
+    }
+  }
+  const std::vector<uint8_t> file = WriteRawJpeg(32, 32, 3, 100, grey.rgb, 1);
+  Image image;
+  std::string error;
+  ASSERT_TRUE(DecodeImage(file.data(), file.size(), &image, &error)) << error;
+  int unlike = 0;
+  for (uint32_t y = 0; y < 32; ++y) {
+    for (uint32_t x = 0; x < 32; ++x) {
+      unlike += std::memcmp(image.pixel(x, y), image.pixel(x & ~7u, y & ~7u), 3) != 0;
+    }
+  }
+  EXPECT_EQ(unlike, 0);
+}
+
 // Read in a stream from a file, a picture decodes as its bytes do, damaged ones are refused
 // alike, and nothing past the picture's end is needed.
 TEST(Decoders, AFileReadInAStreamDecodesAsItsBytes) {
+  testing::ScratchFolder dir;
   const std::vector<uint8_t> png = Png(Pattern(9, 5, kColours));
   const std::vector<uint8_t> jpeg = Jpeg(Gradient(40, 30, 2));
   std::vector<uint8_t> pngWithTail = png;
@@ -198,13 +290,7 @@ TEST(Decoders, AFileReadInAStreamDecodesAsItsBytes) {
     Image fromBytes, fromFile;
     std::string bytesError, fileError;
     const bool bytesOk = DecodeImage(bytes.data(), bytes.size(), &fromBytes, &bytesError);
-    std::FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::rewind(file);
-    const bool fileOk =
-        DecodeImageFile(file, KindOfPicture(bytes.data(), bytes.size()), &fromFile, &fileError);
-    std::fclose(file);
+    const bool fileOk = DecodeFile(dir.Write("picture", bytes), &fromFile, &fileError);
     EXPECT_EQ(fileOk, bytesOk) << name << ": " << fileError << " / " << bytesError;
     EXPECT_EQ(fromFile.rgb, fromBytes.rgb) << name;
     EXPECT_EQ(fromFile.width, fromBytes.width) << name;

@@ -102,7 +102,7 @@ TEST_F(ZuvodizeTest, APipeIsCutOffAfterOneGibibyte) {
 }
 
 // The temporary file that becomes the output has the output's final permissions from the
-// moment it exists: the replaced file's, else a new file's.
+// moment it exists: the replaced file's, else a new file's (0666 less the umask).
 TEST(OutputFileTest, TheTemporaryFileHasTheFinalPermissionsFromTheStart) {
   testing::ScratchFolder dir;
   namespace fs = std::filesystem;
@@ -110,9 +110,15 @@ TEST(OutputFileTest, TheTemporaryFileHasTheFinalPermissionsFromTheStart) {
   const struct {
     const char* name;
     int existingMode;  // -1: no file yet
+    mode_t umask;
     int expected;
-  } cases[] = {{"private.png", 0600, 0600}, {"shared.png", 0640, 0640}, {"new.png", -1, 0644}};
+  } cases[] = {{"private.png", 0600, 022, 0600},
+               {"shared.png", 0640, 022, 0640},
+               {"new.png", -1, 022, 0644},
+               {"group.png", -1, 002, 0664},
+               {"everyone.png", -1, 0, 0666}};
   for (const auto& c : cases) {
+    ::umask(c.umask);
     const std::string path = dir.File(c.name);
     if (c.existingMode >= 0) {
       dir.Write(c.name, {'o', 'l', 'd'});
@@ -138,7 +144,8 @@ TEST(OutputFileTest, TheTemporaryFileHasTheFinalPermissionsFromTheStart) {
     EXPECT_EQ(status.st_mode & 0777, static_cast<mode_t>(c.expected)) << c.name;
   }
   ::umask(mask);
-  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"new.png", "private.png", "shared.png"}));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"everyone.png", "group.png", "new.png",
+                                                   "private.png", "shared.png"}));
 }
 
 // The picture as libjpeg writes it with its default 4:2:0 chroma, which halves the chroma.
