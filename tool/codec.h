@@ -84,11 +84,14 @@ class PictureDecoder {
   // After ReadHeader.
   uint32_t width() const { return width_; }
   uint32_t height() const { return height_; }
+  // The EXIF orientation a JPEG asks for (tool/exif_orientation.h); 0 where it names none.
+  uint32_t orientation() const { return orientation_; }
   virtual bool ReadRows(RowSink* rows, std::string* error) = 0;
 
  protected:
   uint32_t width_ = 0;
   uint32_t height_ = 0;
+  uint32_t orientation_ = 0;
 };
 
 // Null for kUnknown. The source must outlive the decoder.

@@ -9,6 +9,8 @@
 #include <csetjmp>
 #include <vector>
 
+#include "tool/exif_orientation.h"
+
 namespace zu::tool {
 
 namespace {
@@ -149,9 +151,15 @@ class JpegDecoder final : public PictureDecoder {
     decoder_.mem->max_memory_to_use = kMaxDecoderMemory;
     decoder_.progress = &progress_;
     decoder_.src = &input_.base;
+    jpeg_save_markers(&decoder_, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&decoder_, TRUE);
     width_ = decoder_.image_width;
     height_ = decoder_.image_height;
+    for (jpeg_saved_marker_ptr m = decoder_.marker_list; m != nullptr; m = m->next) {
+      if (m->marker == JPEG_APP0 + 1 && orientation_ == 0) {
+        orientation_ = ExifOrientation(m->data, m->data_length);
+      }
+    }
     if (!CheckImageSize(width_, height_, error)) return false;
     cmyk_ = decoder_.jpeg_color_space == JCS_CMYK || decoder_.jpeg_color_space == JCS_YCCK;
     decoder_.out_color_space = cmyk_ ? JCS_CMYK : JCS_RGB;

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace zu::tool {
@@ -23,9 +24,38 @@ void OnError(png_structp png, png_const_charp text) {
 
 void OnWarning(png_structp, png_const_charp) {}
 
+// The source with the bytes read ahead of libpng in front of it.
+struct HeadedSource {
+  ByteSource* source;
+  uint8_t head[24];
+  size_t headSize = 0, headUsed = 0;
+
+  size_t Read(uint8_t* target, size_t length) {
+    size_t n = 0;
+    for (; n < length && headUsed < headSize; ++n) target[n] = head[headUsed++];
+    return n == length ? n : n + source->Read(target + n, length - n);
+  }
+};
+
 void ReadFromSource(png_structp png, png_bytep target, size_t length) {
-  auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
+  auto* source = static_cast<HeadedSource*>(png_get_io_ptr(png));
   if (source->Read(target, length) != length) png_error(png, "file is cut short");
+}
+
+uint32_t BigEndian32(const uint8_t* p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+// The size in the IHDR chunk, which follows the signature, checked against the tool's own limits
+// before libpng sees it: libpng refuses sizes past its own limits (1,000,000 a side, less in a
+// 32-bit program) as "Invalid IHDR data", which would hide that the picture is merely too large.
+bool CheckHeadSize(HeadedSource& source, std::string* error) {
+  source.headSize = source.source->Read(source.head, sizeof source.head);
+  if (source.headSize < sizeof source.head || std::memcmp(source.head + 12, "IHDR", 4) != 0) {
+    return true;  // libpng tells what is wrong
+  }
+  const uint32_t width = BigEndian32(source.head + 16), height = BigEndian32(source.head + 20);
+  return width == 0 || height == 0 || CheckImageSize(width, height, error);
 }
 
 // The reason to give: the source's own (a read error, the size limit) before the damage that the
@@ -39,7 +69,7 @@ bool Refuse(const ByteSource& source, const char* prefix, const Messages& messag
 
 class PngDecoder final : public PictureDecoder {
  public:
-  explicit PngDecoder(ByteSource* source) : source_(source) {}
+  explicit PngDecoder(ByteSource* source) : source_(source) { headed_.source = source; }
   ~PngDecoder() override { png_destroy_read_struct(&png_, &info_, nullptr); }
 
   bool ReadHeader(std::string* error) override {
@@ -49,10 +79,11 @@ class PngDecoder final : public PictureDecoder {
       *error = "out of memory";
       return false;
     }
+    if (!CheckHeadSize(headed_, error)) return false;
     // Everything that changes after setjmp lives in *this.
     if (setjmp(png_jmpbuf(png_))) return Refuse(*source_, "bad PNG data: ", messages_, error);
     png_set_chunk_malloc_max(png_, 64u << 20);
-    png_set_read_fn(png_, source_, ReadFromSource);
+    png_set_read_fn(png_, &headed_, ReadFromSource);
     png_read_info(png_, info_);
     width_ = png_get_image_width(png_, info_);
     height_ = png_get_image_height(png_, info_);
@@ -86,6 +117,7 @@ class PngDecoder final : public PictureDecoder {
 
  private:
   ByteSource* source_;
+  HeadedSource headed_;
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
   Messages messages_;

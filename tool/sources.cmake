@@ -8,6 +8,7 @@ set(ZU_TOOL_SOURCES
   tool/contact_sheet.cpp
   tool/demo_command.cpp
   tool/driver_run.cpp
+  tool/exif_orientation.cpp
   tool/file_io.cpp
   tool/image.cpp
   tool/image_codec.cpp

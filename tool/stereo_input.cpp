@@ -11,6 +11,15 @@ bool Fail(const std::string& file, const std::string& problem, std::string* erro
 }
 }  // namespace
 
+// A picture that asks to be turned or mirrored is composed as stored all the same: turned, a
+// stereo pair would no longer be side by side.
+void StereoInput::NoteOrientation(const Picture& picture) {
+  const uint32_t orientation = picture.decoder->orientation();
+  if (orientation < 2 || orientation > 8) return;
+  notes_.push_back(picture.name + ": its EXIF orientation (" + std::to_string(orientation) +
+                   ") asks for it to be turned or mirrored; composed as stored");
+}
+
 bool StereoInput::OpenPicture(size_t index, const std::string& file, std::string* error) {
   InputFile& input = files_[index];
   std::string problem;
@@ -20,7 +29,9 @@ bool StereoInput::OpenPicture(size_t index, const std::string& file, std::string
   Picture& picture = pictures_[index];
   picture.name = DisplayName(file, false);
   picture.decoder = MakeDecoder(kind, &input);
-  return picture.decoder->ReadHeader(&problem) || Fail(file, problem, error);
+  if (!picture.decoder->ReadHeader(&problem)) return Fail(file, problem, error);
+  NoteOrientation(picture);
+  return true;
 }
 
 bool StereoInput::OpenMpo(const std::string& file, std::string* error) {
@@ -48,6 +59,7 @@ bool StereoInput::OpenMpo(const std::string& file, std::string* error) {
     if (!pictures_[i].decoder->ReadHeader(&problem)) {
       return Fail(file, std::string(names[i]) + ": " + problem, error);
     }
+    NoteOrientation(pictures_[i]);
   }
   if (!pair.fromIndex) {
     notes_.push_back(DisplayName(file, false) +

@@ -40,6 +40,7 @@ class StereoInput {
     std::unique_ptr<PictureDecoder> decoder;
   };
   bool OpenPicture(size_t index, const std::string& file, std::string* error);
+  void NoteOrientation(const Picture& picture);
   bool OpenMpo(const std::string& file, std::string* error);
 
   PairSource source_ = PairSource::kTwoFiles;

@@ -165,6 +165,9 @@ TEST(Decoders, RefuseDamagedAndOversizedFilesWithAReason) {
       {"jpeg cut in its pixels", testing::CutInPixels(jpeg), "bad JPEG"},
       {"png too wide", PngHeaderOnly(16385, 1), "too large"},
       {"png over 100 Mpixel", PngHeaderOnly(16384, 6104), "too large"},
+      // Past libpng's own limits (1,000,000 a side; less in a 32-bit program): still the tool's.
+      {"png of 2^31 - 1 a side", PngHeaderOnly(2147483647, 2147483647), "picture too large"},
+      {"png a million and one wide", PngHeaderOnly(1000001, 1), "picture too large"},
       {"jpeg too wide", JpegWithSize(20000, 8), "too large"},
       {"jpeg over 100 Mpixel", JpegWithSize(16384, 16384), "too large"},
       {"jpeg of height 0", JpegWithSize(8, 0), "JPEG"},
