@@ -11,6 +11,7 @@ set(ZU_WINDOWS_TOOL_SOURCES
   tool/windows/check_command.cpp
   tool/windows/check_settings.cpp
   tool/windows/driver_text.cpp
+  tool/windows/other_view.cpp
   tool/windows/pattern_views.cpp
   tool/windows/registry_view.cpp
   tool/windows/settings_command.cpp

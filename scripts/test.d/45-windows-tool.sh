@@ -219,6 +219,12 @@ for refusal in "${refusals[@]}"; do
     { cat err >&2; fail "${refusal%%|*}: not one line and the hint"; }
   grep -qF -- "${refusal#*|}" err || { cat err >&2; fail "${refusal%%|*}: wrong message"; }
 done
+# This stage runs without a display.
+run show --pattern --frames 1
+expect 2 "show without a display"
+[ "$(wc -l <err)" -eq 1 ] && grep -q "^zuvodize: no display: show needs a desktop to present on; " err ||
+  { cat err >&2; fail "show without a display: not one line saying so"; }
+cat err
 head -c 100 pair/left.png >cut.png
 head -c 300 out.jpg >cut.jpg
 : >empty.png
