@@ -98,6 +98,16 @@ for command in $commands; do
   grep -q "^usage: zuvodize $command" out || fail "$command --help prints no usage"
 done
 
+echo "--- on a terminal, without a console window of its own: no waiting for a key"
+# Wine gives a program started from a Unix terminal a console of its own on that terminal; only a
+# console window that closes with the program needs the wait (stage 46 starts one).
+# Wine draws a space as a cursor step (ESC [1C).
+timeout 60 script -qec "wine '$exe'" /dev/null </dev/null |
+  sed 's/\x1b\[1C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g' | tr -d '\r' >out || true
+grep -q "^see 'zuvodize --help'" out || { cat out >&2; fail "zuvodize.exe on a terminal: no usage line"; }
+! grep -q "Press a key" out || { cat out >&2; fail "zuvodize.exe on a terminal waits for a key"; }
+echo "on a terminal: the usage error, no wait"
+
 echo "--- compose against the Linux tool"
 "$linux" demo --out pair >/dev/null
 cases=("--red-left" "--type 1 --red-left" "--type 2 --other-green" "--type 1 --format 16"

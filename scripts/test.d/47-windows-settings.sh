@@ -237,7 +237,6 @@ for v in "${views[@]}"; do
   ! grep -q "64-bit view" "$scratch/out" || { cat "$scratch/out"; fail "the note's command did not mend it"; }
   expect_row 0 "^ +$mended\$"
 done
-reg64 delete "$key\\0" /f /reg:64 >/dev/null
 
 echo "--- the package"
 package=$(ls "$(pwd)/$build"/ZUVODIZE_ZU-*.zip)
