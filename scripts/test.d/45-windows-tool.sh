@@ -102,8 +102,10 @@ echo "--- on a terminal, without a console window of its own: no waiting for a k
 # Wine gives a program started from a Unix terminal a console of its own on that terminal; only a
 # console window that closes with the program needs the wait (stage 46 starts one).
 # Wine draws a space as a cursor step (ESC [1C).
-timeout 60 script -qec "wine '$exe'" /dev/null </dev/null |
-  sed 's/\x1b\[1C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g' | tr -d '\r' >out || true
+status=0
+timeout 30 script -qec "wine '$exe'" /dev/null </dev/null >raw || status=$?
+[ "$status" -ne 124 ] || fail "zuvodize.exe on a terminal waits for a key (ended after 30 s)"
+sed 's/\x1b\[1C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g' raw | tr -d '\r' >out
 grep -q "^see 'zuvodize --help'" out || { cat out >&2; fail "zuvodize.exe on a terminal: no usage line"; }
 ! grep -q "Press a key" out || { cat out >&2; fail "zuvodize.exe on a terminal waits for a key"; }
 echo "on a terminal: the usage error, no wait"

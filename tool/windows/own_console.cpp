@@ -49,16 +49,10 @@ const char* const kOwnConsoleIntroduction =
     "command, for example 'zuvodize check' or 'zuvodize settings'.\n"
     "\n";
 
-bool InOwnConsole(uint32_t consoleProcesses, bool windowsParent, bool inputIsConsole,
-                  bool outputIsConsole) {
-  return consoleProcesses == 1 && windowsParent && inputIsConsole && outputIsConsole;
-}
-
 bool StartedInOwnConsole() {
   DWORD processes[2];
-  const DWORD count = GetConsoleProcessList(processes, 2);
-  return count == 1 && InOwnConsole(count, HasWindowsParent(), IsConsole(STD_INPUT_HANDLE),
-                                    IsConsole(STD_OUTPUT_HANDLE));
+  return GetConsoleProcessList(processes, 2) == 1 && IsConsole(STD_INPUT_HANDLE) &&
+         IsConsole(STD_OUTPUT_HANDLE) && HasWindowsParent();
 }
 
 void WaitForKeyBeforeClosing() {

@@ -2,19 +2,13 @@
 // zuvodize.exe started from Explorer (a double click, or files dropped on it) runs in a console
 // window of its own, which Windows closes the moment the program ends. Then the program says what
 // it is and waits for a key before it ends, so that its words can be read.
-#include <cstdint>
-
 namespace zu::tool {
 
-// Whether the console is the program's own window: it is the only process attached to it
-// (`consoleProcesses`, GetConsoleProcessList's count; a Command Prompt is attached too), the
-// program was started by a Windows process (`windowsParent`: Wine started from a Unix terminal
-// gives it a console of its own on that terminal, which stays open) and standard input and
-// output are that console, not a file or a pipe.
-bool InOwnConsole(uint32_t consoleProcesses, bool windowsParent, bool inputIsConsole,
-                  bool outputIsConsole);
-
-// The same for this process.
+// Whether the console is the program's own window: the program is the only process attached to
+// it (GetConsoleProcessList; a Command Prompt is attached too), it was started by a Windows
+// process (Wine gives a program started from a Unix terminal a console of its own on that
+// terminal, which stays open), and standard input and output are that console, not a file or a
+// pipe.
 bool StartedInOwnConsole();
 
 // What a user who double-clicked the program sees above its help.
