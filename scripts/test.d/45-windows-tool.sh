@@ -106,8 +106,8 @@ status=0
 timeout 30 script -qec "wine '$exe'" /dev/null </dev/null >raw || status=$?
 [ "$status" -ne 124 ] || fail "zuvodize.exe on a terminal waits for a key (ended after 30 s)"
 sed 's/\x1b\[1C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g' raw | tr -d '\r' >out
-grep -q "^see 'zuvodize --help'" out || { cat out >&2; fail "zuvodize.exe on a terminal: no usage line"; }
 ! grep -q "Press a key" out || { cat out >&2; fail "zuvodize.exe on a terminal waits for a key"; }
+grep -q "^see 'zuvodize --help'" out || { cat out >&2; fail "zuvodize.exe on a terminal: no usage line"; }
 echo "on a terminal: the usage error, no wait"
 
 echo "--- compose against the Linux tool"
