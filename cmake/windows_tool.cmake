@@ -11,6 +11,8 @@ set(ZU_WINDOWS_TOOL_SOURCES
   tool/windows/check_command.cpp
   tool/windows/check_settings.cpp
   tool/windows/driver_text.cpp
+  tool/windows/other_view.cpp
+  tool/windows/own_console.cpp
   tool/windows/pattern_views.cpp
   tool/windows/registry_view.cpp
   tool/windows/settings_command.cpp
@@ -34,7 +36,7 @@ add_library(zu_tool_windows_objects OBJECT
   ${ZU_SHIPPED_CPU_LEVEL_SOURCES}
   ${ZU_PORTABLE_PLATFORM_SOURCES}
   ${ZU_WINDOWS_TOOL_SOURCES}
-  tool/main.cpp
+  tool/windows/windows_main.cpp
 )
 target_include_directories(zu_tool_windows_objects PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
                                                            ${CMAKE_BINARY_DIR}/generated)

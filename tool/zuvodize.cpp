@@ -18,11 +18,11 @@ constexpr const char* kUsage =
     "Runs the hooks of the ZUVODIZE_ZU anaglyph driver on pictures, as its host does.\n"
     "\n"
     "commands:\n"
-    "  demo      make a synthetic stereo pair, every anaglyph of it and a contact sheet\n"
+    "  demo      make a synthetic stereo pair, all its anaglyphs and a contact sheet\n"
     "  compose   compose the anaglyph of your own stereo pair\n"
 #ifdef _WIN32
     "  check     load ZUVODIZE_ZU.dll and prove it on real DirectDraw surfaces\n"
-    "  show      present a stereo pair or a glasses check through the DLL, like a host\n"
+    "  show      present a stereo pair or a glasses check through the DLL, as a host\n"
     "  settings  show or change the four slots' settings in the registry\n"
 #endif
     "\n"

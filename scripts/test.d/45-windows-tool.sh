@@ -102,6 +102,18 @@ run --version
 expect 0 "zuvodize.exe --version"
 [ "$(cat out)" = "zuvodize $version" ] || fail "--version says '$(cat out)', not 'zuvodize $version'"
 
+echo "--- on a terminal, without a console window of its own: no waiting for a key"
+# Wine gives a program started from a Unix terminal a console of its own on that terminal; only a
+# console window that closes with the program needs the wait (stage 46 starts one).
+# Wine draws a space as a cursor step (ESC [1C).
+status=0
+timeout 30 script -qec "wine '$exe'" /dev/null </dev/null >raw || status=$?
+[ "$status" -ne 124 ] || fail "zuvodize.exe on a terminal waits for a key (ended after 30 s)"
+sed 's/\x1b\[1C/ /g; s/\x1b\[[0-9;?]*[A-Za-z]//g' raw | tr -d '\r' >out
+! grep -q "Press a key" out || { cat out >&2; fail "zuvodize.exe on a terminal waits for a key"; }
+grep -q "^see 'zuvodize --help'" out || { cat out >&2; fail "zuvodize.exe on a terminal: no usage line"; }
+echo "on a terminal: the usage error, no wait"
+
 echo "--- compose against the Linux tool"
 "$linux" demo --out pair >/dev/null
 cases=("--red-left" "--type 1 --red-left" "--type 2 --other-green" "--type 1 --format 16"
@@ -226,6 +238,12 @@ for refusal in "${refusals[@]}"; do
     { cat err >&2; fail "${refusal%%|*}: not one line and the hint"; }
   grep -qF -- "${refusal#*|}" err || { cat err >&2; fail "${refusal%%|*}: wrong message"; }
 done
+# This stage runs without a display.
+run show --pattern --frames 1
+expect 2 "show without a display"
+[ "$(wc -l <err)" -eq 1 ] && grep -q "^zuvodize: no display: show needs a desktop to present on; " err ||
+  { cat err >&2; fail "show without a display: not one line saying so"; }
+cat err
 head -c 100 pair/left.png >cut.png
 head -c 300 out.jpg >cut.jpg
 : >empty.png

@@ -6,12 +6,14 @@ set -euo pipefail
 cd "$ZU_ROOT"
 build=build/win32
 cmake --preset win32 >/dev/null
-ninja -C "$build" -j "$ZU_JOBS" ZUVODIZE_ZU ZUVODIZE_ZU_levels zuvodize zuvodize_testing zu_wine_tests
+ninja -C "$build" -j "$ZU_JOBS" ZUVODIZE_ZU ZUVODIZE_ZU_levels zuvodize zuvodize_testing zu_wine_tests \
+  zu_console_key
 
 source "$ZU_ROOT/scripts/wine-prefix.sh" win32
 # Xvfb picks a free display itself and writes its number once it accepts clients.
 exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+# The screen is also an XWD file in $scratch (-fbdir), read by pattern_words.py.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$scratch" -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
 xvfb=$!
 exec 3>&-
 stop_xvfb() {
@@ -145,6 +147,53 @@ for run in window full; do
   grep -qE "driver blocks: ([1-9][0-9]*) GlobalAlloc, \1 GlobalFree, 0 failed, 0 stray frees, 0 held after ZRV_DDPreDeinitialize \(answered 0 RESULT_OK\)" \
     "$scratch/$run.txt" || fail "$run: the driver's blocks are not balanced"
 done
+
+echo "--- show --pattern composes with the slot's installed settings: nothing, then RedLeft 1"
+words_on_screen() { python3 "$ZU_ROOT/scripts/test.d/pattern_words.py" "$scratch/Xvfb_screen0"; }
+slot0='HKLM\SOFTWARE\ZRV\MORVANE\PELIX\0'
+for c in "|LEFT cyan, RIGHT red" "--red-left 1|LEFT red, RIGHT cyan"; do
+  options=${c%|*} want=${c#*|}
+  # shellcheck disable=SC2086
+  [ -z "$options" ] || wine zuvodize.exe settings --slot 0 $options >/dev/null
+  # No window of an earlier run is left on the screen.
+  for _ in $(seq 20); do [ "$(words_on_screen)" = "no pattern" ] && break; sleep 0.2; done
+  [ "$(words_on_screen)" = "no pattern" ] || fail "a pattern is on the screen before show starts"
+  wine zuvodize.exe show --pattern --seconds 6 >"$scratch/shown.txt" &
+  shown=$!
+  seen="no pattern"
+  for _ in $(seq 30); do
+    sleep 0.1
+    seen=$(words_on_screen)
+    [ "$seen" = "no pattern" ] || break
+  done
+  wait "$shown" || { cat "$scratch/shown.txt"; fail "show --pattern with ${options:-nothing installed}"; }
+  echo "${options:-nothing installed}: $seen"
+  [ "$seen" = "$want" ] || fail "show --pattern with ${options:-nothing installed}: $seen, not $want"
+done
+wine reg delete "$slot0" /f >/dev/null 2>&1
+
+echo "--- zuvodize.exe in a console window of its own, as Explorer starts it"
+# wineconsole gives the program a console window that closes when it ends; zu_console_key reads
+# that window's text once it ends with the prompt, and only then presses Enter.
+prompt="Press a key to close this window."
+wineconsole zuvodize.exe >/dev/null 2>&1 &
+console=$!
+read_status=1
+for _ in $(seq 100); do
+  read_status=0
+  wine zu_console_key.exe zuvodize.exe 'Z:'"${scratch//\//\\}"'\console.txt' "$prompt" 2>/dev/null ||
+    read_status=$?
+  [ "$read_status" -eq 0 ] && break
+  sleep 0.2
+done
+[ "$read_status" -eq 0 ] || { cat "$scratch/console.txt" 2>/dev/null; fail "no console window waiting with '$prompt'"; }
+for _ in $(seq 50); do kill -0 "$console" 2>/dev/null || break; sleep 0.2; done
+! kill -0 "$console" 2>/dev/null || fail "zuvodize.exe did not end after the key"
+wait "$console" || true
+sed -n '1,5p;/^usage: zuvodize/p;/^Press a key/p' "$scratch/console.txt"
+expect "$scratch/console.txt" "zuvodize.exe is the command-line tool of the ZUVODIZE_ZU anaglyph driver: it"
+expect "$scratch/console.txt" "usage: zuvodize <command> [options]"
+expect "$scratch/console.txt" "  settings  show or change the four slots' settings in the registry"
 
 # The test host's random frames on video-memory surfaces, which need this display (they write and
 # delete the slot keys, so they come last): every format, geometry and setting byte for byte

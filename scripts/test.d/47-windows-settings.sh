@@ -111,7 +111,7 @@ case "$(driver_reads 2)" in "status 1,"*) ;; *) fail "the driver composed slot 2
 tool settings --slot 0 --type 2 --red-left 0 --other-green 0
 [ "$(driver_reads 3)" = "$(driver_reads 0)" ] || fail "the driver reads slot 3 otherwise than the table says"
 
-echo "--- refused: one line on stderr, status 2, nothing changed"
+echo "--- refused: one line on stderr (and the see-help line for a usage error), status 2, nothing changed"
 refused=(
   "settings --slot 4 --type 1"
   "settings --slot -1 --type 1"
@@ -120,6 +120,7 @@ refused=(
   "settings --slot 0 --other-green x"
   "settings --type 1"
   "settings --slot 0 --reset --type 1"
+  "settings --slot 0 red-left"
   "settings --slot 0 --type 1 --registry-fault deny-open"
   "settings --slot 2 --reset --registry-fault deny-open"
   "settings --slot 0 --type 1 --red-left 1 --other-green 1 --registry-fault fail-change-2"
@@ -132,9 +133,15 @@ before=$(registry_now)
 for r in "${refused[@]}"; do
   # shellcheck disable=SC2086
   tool $r
-  echo "$r: $(cat "$scratch/err")"
+  echo "$r: $(head -n 1 "$scratch/err")"
   [ "$status" -eq 2 ] || fail "$r: status $status"
-  [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "$r: not one line on stderr"
+  case "$r" in
+    *--registry-fault*) lines=1 ;;
+    *) lines=2
+      [ "$(tail -n 1 "$scratch/err")" = "see 'zuvodize settings --help'" ] ||
+        fail "$r: a usage error without the see-help line" ;;
+  esac
+  [ "$(wc -l <"$scratch/err")" -eq "$lines" ] || fail "$r: not $lines lines on stderr"
   [ ! -s "$scratch/out" ] || fail "$r: wrote to stdout"
   [ "$(registry_now)" = "$before" ] || fail "$r: changed the registry"
 done
@@ -182,6 +189,53 @@ for u in "${unusual[@]}"; do
   [ "$(driver_reads "$slot")" = "$as_read" ] ||
     fail "slot $slot: the driver does not compose '$named' ($as_read)"
   reg64 delete "$key\\$slot" /f /reg:32 >/dev/null
+done
+
+echo "--- a slot in the 64-bit view, which the 32-bit driver never reads: named, with the mend"
+# Each line: the values written (view;name;data, comma-separated), the note that settings and
+# check --slot print (none when the 64-bit view holds nothing the driver's lacks), what check
+# calls the installed slot, and the composition once the note's settings command has been run.
+mend="which the 32-bit driver never reads: import the .reg file with 'reg import FILE /reg:32', or run"
+nothing="nothing is installed (no key), so every setting reads 0: channel mask, red from the second view"
+views=(
+  "64;RedLeft;1,64;AnaglyphType;1|slot 0 has no key in the 32-bit view, but the 64-bit view has one (RedLeft 1, AnaglyphType 1), $mend 'zuvodize settings --slot 0 --red-left 1 --type 1'|$nothing|grey red/cyan, red from the first view"
+  "32;RedLeft;1,64;AnaglyphType;2|slot 0's key in the 32-bit view lacks values that the 64-bit view has (AnaglyphType 2), $mend 'zuvodize settings --slot 0 --type 2'|channel mask, red from the first view|grey red/blue, red from the first view"
+  "||$nothing|"
+)
+for v in "${views[@]}"; do
+  IFS='|' read -r values note words mended <<<"$v"
+  reg64 delete "$key\\0" /f /reg:32 >/dev/null || true
+  reg64 delete "$key\\0" /f /reg:64 >/dev/null || true
+  IFS=',' read -ra list <<<"$values"
+  for w in "${list[@]}"; do
+    IFS=';' read -r bits name data <<<"$w"
+    reg64 add "$key\\0" /v "$name" /t REG_DWORD /d "$data" /f "/reg:$bits" >/dev/null
+  done
+  tool settings --slot 0
+  [ "$status" -eq 0 ] || fail "settings --slot 0 ($values): status $status"
+  tool check --slot 0
+  [ "$status" -eq 0 ] || { cat "$scratch/out"; fail "check --slot 0 ($values): status $status"; }
+  grep -qxF "slot 0 as installed: $words" "$scratch/out" ||
+    { cat "$scratch/out"; fail "check --slot 0 ($values) does not say '$words'"; }
+  if [ -z "$note" ]; then
+    ! grep -q "64-bit view" "$scratch/out" || fail "check --slot 0 without any key names a 64-bit one"
+    tool settings --slot 0
+    ! grep -q "64-bit view" "$scratch/out" || fail "settings without any key names a 64-bit one"
+    grep -qxF "      $nothing" "$scratch/out" || fail "settings without any key: not '$nothing'"
+    echo "no key in either view: $nothing"
+    continue
+  fi
+  grep -qxF "$note" "$scratch/out" || { cat "$scratch/out"; fail "check --slot 0 ($values): no note '$note'"; }
+  tool settings --slot 0
+  grep -qxF "      $note" "$scratch/out" || { cat "$scratch/out"; fail "settings ($values): no note '$note'"; }
+  echo "$values: $note"
+  # The note's own command mends it.
+  command=${note##* run \'zuvodize }
+  # shellcheck disable=SC2086
+  tool ${command%\'}
+  [ "$status" -eq 0 ] || fail "the note's command '$command': status $status"
+  ! grep -q "64-bit view" "$scratch/out" || { cat "$scratch/out"; fail "the note's command did not mend it"; }
+  expect_row 0 "^ +$mended\$"
 done
 
 echo "--- the package"

@@ -8,6 +8,7 @@
 #include "tool/windows/check_case.h"
 #include "tool/windows/check_settings.h"
 #include "tool/windows/host_library.h"
+#include "tool/windows/other_view.h"
 #include "tool/windows/windows_commands.h"
 
 namespace zu::tool {
@@ -250,9 +251,10 @@ int RunCheck(const std::vector<std::string>& args) {
   PrintDisplay(dd);
   std::vector<Column> columns = kColumns;
   if (request.installed) {
-    columns = {{"installed", InstalledComposition(request.slot)}};
-    std::printf("slot %u as installed: %s\n", request.slot,
-                DescribeSettings(columns[0].composition).c_str());
+    const InstalledSlot installed = ReadInstalledSlot(*MakeSystemRegistryView(), request.slot);
+    columns = {{"installed", installed.driverReads}};
+    std::printf("slot %u as installed: %s\n", request.slot, InstalledWords(installed).c_str());
+    PrintOtherViewNote(installed, "", stdout);
   }
   PrintHeadings(columns);
   CaseTable table(driver, dd, request, columns);

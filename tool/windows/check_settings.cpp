@@ -4,7 +4,6 @@
 
 #include "host/windows/windows_error.h"
 #include "settings/setting_lookup.h"
-#include "tool/windows/registry_view.h"
 
 namespace zu::tool {
 
@@ -71,10 +70,6 @@ bool InitializeWithComposition(const DriverLibrary& driver, uint32_t slot,
   RegDeleteTreeA(HKEY_CURRENT_USER, scratch.c_str());
   RegDeleteKeyA(HKEY_CURRENT_USER, scratch.c_str());
   return done;
-}
-
-SlotSettings InstalledComposition(uint32_t slot) {
-  return DriverReadsSlot(*MakeSystemRegistryView(), slot).settings;
 }
 
 }  // namespace zu::tool

@@ -19,8 +19,4 @@ bool InitializeWithComposition(const DriverLibrary& driver, uint32_t slot,
                                const SlotSettings& composition, uint32_t* status,
                                std::string* error);
 
-// The slot's settings as the driver reads them from the 32-bit view of HKEY_LOCAL_MACHINE, by
-// the driver's own lookup (settings/setting_lookup.h).
-SlotSettings InstalledComposition(uint32_t slot);
-
 }  // namespace zu::tool

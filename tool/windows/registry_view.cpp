@@ -4,8 +4,7 @@ namespace zu::tool {
 
 namespace {
 
-constexpr REGSAM kView = KEY_WOW64_32KEY;
-constexpr REGSAM kWriteAccess = KEY_QUERY_VALUE | KEY_SET_VALUE | kView;
+constexpr REGSAM kWriteAccess = KEY_QUERY_VALUE | KEY_SET_VALUE;
 
 // The view as settings/setting_lookup.h reads a registry.
 struct LookUpThrough {
@@ -28,19 +27,19 @@ struct LookUpThrough {
 }  // namespace
 
 LONG SystemRegistryView::OpenForReading(const std::string& path, HKEY* key) {
-  return RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | kView, key);
+  return RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | view_, key);
 }
 
 LONG SystemRegistryView::CreateForWriting(const std::string& path, HKEY* key, bool* created) {
   DWORD disposition = 0;
-  const LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, kWriteAccess,
-                                      nullptr, key, &disposition);
+  const LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0,
+                                      kWriteAccess | view_, nullptr, key, &disposition);
   if (created != nullptr) *created = result == ERROR_SUCCESS && disposition == REG_CREATED_NEW_KEY;
   return result;
 }
 
 LONG SystemRegistryView::OpenForWriting(const std::string& path, HKEY* key) {
-  return RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, kWriteAccess, key);
+  return RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, kWriteAccess | view_, key);
 }
 
 LONG SystemRegistryView::EnumValue(HKEY key, DWORD index, char* name, DWORD* nameLength, BYTE* data,
@@ -73,7 +72,7 @@ LONG SystemRegistryView::DeleteValue(HKEY key, const char* name) {
 }
 
 LONG SystemRegistryView::DeleteKey(const std::string& path) {
-  return RegDeleteKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), kView, 0);
+  return RegDeleteKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), view_, 0);
 }
 
 void SystemRegistryView::Close(HKEY key) { RegCloseKey(key); }
@@ -83,8 +82,8 @@ SlotValues DriverReadsSlot(RegistryView& registry, uint32_t slot) {
   return LookUpSlotValues(lookUp, slot);
 }
 
-std::unique_ptr<RegistryView> MakeSystemRegistryView() {
-  return std::make_unique<SystemRegistryView>();
+std::unique_ptr<RegistryView> MakeSystemRegistryView(REGSAM view) {
+  return std::make_unique<SystemRegistryView>(view);
 }
 
 std::string LocalMachineName(const std::string& path) { return "HKEY_LOCAL_MACHINE\\" + path; }

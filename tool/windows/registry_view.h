@@ -1,8 +1,8 @@
 #pragma once
 // The registry calls of 'zuvodize settings', behind a seam so that the test build of the
-// program can make them fail. Every key is opened in the 32-bit view of HKEY_LOCAL_MACHINE
-// (KEY_WOW64_32KEY): the view that the 32-bit driver reads on 64-bit Windows. Results are Windows
-// error codes.
+// program can make them fail. Every key is opened in one view of HKEY_LOCAL_MACHINE: by default
+// the 32-bit view (KEY_WOW64_32KEY), the one that the 32-bit driver reads on 64-bit Windows; the
+// 64-bit view only to tell the user what landed there by mistake. Results are Windows error codes.
 #include <windows.h>
 
 #include <cstdint>
@@ -43,6 +43,8 @@ class RegistryView {
 // The machine's registry.
 class SystemRegistryView : public RegistryView {
  public:
+  // KEY_WOW64_32KEY or KEY_WOW64_64KEY.
+  explicit SystemRegistryView(REGSAM view = KEY_WOW64_32KEY) : view_(view) {}
   LONG OpenForReading(const std::string& path, HKEY* key) override;
   LONG CreateForWriting(const std::string& path, HKEY* key, bool* created) override;
   LONG OpenForWriting(const std::string& path, HKEY* key) override;
@@ -54,9 +56,12 @@ class SystemRegistryView : public RegistryView {
   LONG DeleteValue(HKEY key, const char* name) override;
   LONG DeleteKey(const std::string& path) override;
   void Close(HKEY key) override;
+
+ private:
+  REGSAM view_;
 };
 
-std::unique_ptr<RegistryView> MakeSystemRegistryView();
+std::unique_ptr<RegistryView> MakeSystemRegistryView(REGSAM view = KEY_WOW64_32KEY);
 
 // The slot's values as the driver reads them, by the driver's own lookup over this view.
 SlotValues DriverReadsSlot(RegistryView& registry, uint32_t slot);

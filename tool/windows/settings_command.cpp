@@ -2,6 +2,7 @@
 
 #include "common/slot_settings.h"
 #include "tool/commands.h"
+#include "tool/windows/other_view.h"
 #include "tool/windows/registry_view.h"
 #include "tool/windows/settings_table.h"
 #include "tool/windows/settings_write.h"
@@ -69,8 +70,7 @@ int RunSettings(const std::vector<std::string>& args) {
     return *done;
   }
   if (!parsed.positional.empty()) {
-    return Fail("settings takes no file or word ('" + parsed.positional[0] + "'): see --help",
-                kExitBadInput);
+    return UsageError("settings takes no file or word ('" + parsed.positional[0] + "')", kUsage);
   }
 
   std::vector<SlotValueChange> changes;
@@ -79,18 +79,18 @@ int RunSettings(const std::vector<std::string>& args) {
     SlotValueChange change{option.name};
     const std::string& text = parsed.values.at(option.option);
     if (!ParseAtMost(text, option.limit, &change.value)) {
-      return Fail(std::string(option.option) + " must be " + Choices(option.limit) + ", not '" +
-                      text + "'; nothing was changed",
-                  kExitBadInput);
+      return UsageError(std::string(option.option) + " must be " + Choices(option.limit) +
+                            ", not '" + text + "'; nothing was changed",
+                        kUsage);
     }
     changes.push_back(change);
   }
   const bool reset = parsed.Has("--reset");
   if (reset && !changes.empty()) {
-    return Fail(
+    return UsageError(
         "--reset removes the slot's values and takes none of --type, --red-left or "
         "--other-green; nothing was changed",
-        kExitBadInput);
+        kUsage);
   }
   if (reset) {
     for (const char* name : kSlotValueNames) changes.push_back({name, true});
@@ -99,16 +99,16 @@ int RunSettings(const std::vector<std::string>& args) {
   uint32_t slot = 0;
   const bool oneSlot = parsed.Has("--slot");
   if (const std::string problem = ParseSlotOption(parsed, &slot); !problem.empty()) {
-    return Fail(problem + (changes.empty() ? "" : "; nothing was changed"), kExitBadInput);
+    return UsageError(problem + (changes.empty() ? "" : "; nothing was changed"), kUsage);
   }
   if (!changes.empty() && !oneSlot) {
-    return Fail("say which slot to change with --slot 0, 1, 2 or 3; nothing was changed",
-                kExitBadInput);
+    return UsageError("say which slot to change with --slot 0, 1, 2 or 3; nothing was changed",
+                      kUsage);
   }
 
   std::unique_ptr<RegistryView> registry;
   std::string error;
-  if (!MakeTestRegistryView(parsed, &registry, &error)) return Fail(error, kExitBadInput);
+  if (!MakeTestRegistryView(parsed, &registry, &error)) return UsageError(error, kUsage);
   if (!registry) registry = MakeSystemRegistryView();
 
   if (!changes.empty()) {
@@ -117,7 +117,10 @@ int RunSettings(const std::vector<std::string>& args) {
   }
   PrintSettingsHeading(stdout);
   for (uint32_t s = 0; s < kSlotCount; ++s) {
-    if (!oneSlot || s == slot) PrintInstalledSlot(ReadInstalledSlot(*registry, s), stdout);
+    if (oneSlot && s != slot) continue;
+    const InstalledSlot state = ReadInstalledSlot(*registry, s);
+    PrintInstalledSlot(state, stdout);
+    PrintOtherViewNote(state, "      ", stdout);
   }
   return kExitOk;
 }

@@ -97,21 +97,27 @@ void PrintSettingsHeading(std::FILE* out) {
   PrintRow(out, "slot", "value", "in the registry", "driver reads", "");
 }
 
+std::string InstalledWords(const InstalledSlot& state) {
+  const std::string composition = DescribeSettings(state.driverReads);
+  if (state.open != ERROR_FILE_NOT_FOUND) return composition;
+  return "nothing is installed (no key), so every setting reads 0: " + composition;
+}
+
 void PrintInstalledSlot(const InstalledSlot& state, std::FILE* out) {
-  const std::string slot = std::to_string(state.slot);
-  if (state.open == ERROR_FILE_NOT_FOUND) {
-    PrintRow(out, slot, "(no key)", "", "0 0 0", "");
-  } else if (state.open != ERROR_SUCCESS) {
-    PrintRow(out, slot, "(key)", "unreadable", "0 0 0", host::WindowsErrorText(state.open));
-  } else {
-    for (uint32_t i = 0; i < kSlotValueCount; ++i) {
-      std::string registry, note;
+  for (uint32_t i = 0; i < kSlotValueCount; ++i) {
+    std::string registry, note;
+    if (state.open == ERROR_FILE_NOT_FOUND) {
+      registry = "no key";
+    } else if (state.open != ERROR_SUCCESS) {
+      registry = "key unreadable";
+      if (i == 0) note = host::WindowsErrorText(state.open);
+    } else {
       DescribeValue(state.values[i], &registry, &note);
-      PrintRow(out, i == 0 ? slot : "", kSlotValueNames[i], registry,
-               std::to_string(state.driverReads[SlotValue(i)]), note);
     }
+    PrintRow(out, i == 0 ? std::to_string(state.slot) : "", kSlotValueNames[i], registry,
+             std::to_string(state.driverReads[SlotValue(i)]), note);
   }
-  std::fprintf(out, "%-5s %s\n", "", DescribeSettings(state.driverReads).c_str());
+  std::fprintf(out, "%-5s %s\n", "", InstalledWords(state).c_str());
 }
 
 }  // namespace zu::tool

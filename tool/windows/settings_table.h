@@ -27,6 +27,10 @@ struct InstalledSlot {
 
 InstalledSlot ReadInstalledSlot(RegistryView& registry, uint32_t slot);
 
+// What the driver makes of the slot, in the same words for `settings` and `check --slot`: its
+// composition, or, without a key, that nothing is installed and every setting reads 0.
+std::string InstalledWords(const InstalledSlot& state);
+
 void PrintSettingsHeading(std::FILE* out);
 void PrintInstalledSlot(const InstalledSlot& state, std::FILE* out);
 

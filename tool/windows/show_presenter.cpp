@@ -80,7 +80,8 @@ bool Presenter::Open(bool fullscreen, uint32_t width, uint32_t height, uint32_t 
   hideCursor = fullscreen;
   window_ = MakeWindow(fullscreen, width, height);
   if (window_ == nullptr) {
-    *error = "the window cannot be made: " + host::WindowsErrorText(GetLastError());
+    *error = "no display: show needs a desktop to present on; its window cannot be made: " +
+             host::WindowsErrorText(GetLastError());
     return false;
   }
   const DWORD level = fullscreen ? DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN : DDSCL_NORMAL;
