@@ -65,6 +65,24 @@ bool WritePng(const Image& image, const std::string& path, std::string* error) {
   return false;
 }
 
+// Each row: a view, then the anaglyphs of one RedLeft.
+Image ContactSheet(const StereoPair& scene, const std::vector<Image>& anaglyphs) {
+  std::vector<SheetTile> tiles;
+  for (size_t row = 0; row < 2; ++row) {
+    tiles.push_back(row == 0 ? SheetTile{&scene.left, "LEFT VIEW (FIRST)"}
+                             : SheetTile{&scene.right, "RIGHT VIEW (SECOND)"});
+    for (size_t i = 0; i < kVariantsPerRow; ++i) {
+      const size_t k = row * kVariantsPerRow + i;
+      tiles.push_back({&anaglyphs[k], kVariants[k].label});
+    }
+  }
+  SheetLayout layout;
+  layout.columns = kVariantsPerRow + 1;
+  layout.shrink = 2;
+  layout.title = "ZUVODIZE_ZU ANAGLYPHS ON 32-BIT SURFACES. REDLEFT 0: RED FROM THE SECOND VIEW";
+  return MakeContactSheet(tiles, layout);
+}
+
 }  // namespace
 
 int RunDemo(const std::vector<std::string>& args) {
@@ -107,20 +125,7 @@ int RunDemo(const std::vector<std::string>& args) {
     anaglyphs.push_back(std::move(run.composed));
   }
 
-  std::vector<SheetTile> tiles;
-  for (size_t row = 0; row < 2; ++row) {
-    tiles.push_back(row == 0 ? SheetTile{&scene.left, "LEFT VIEW (FIRST)"}
-                             : SheetTile{&scene.right, "RIGHT VIEW (SECOND)"});
-    for (size_t i = 0; i < kVariantsPerRow; ++i) {
-      const size_t k = row * kVariantsPerRow + i;
-      tiles.push_back({&anaglyphs[k], kVariants[k].label});
-    }
-  }
-  SheetLayout layout;
-  layout.columns = kVariantsPerRow + 1;
-  layout.shrink = 2;
-  layout.title = "ZUVODIZE_ZU ANAGLYPHS ON 32-BIT SURFACES. REDLEFT 0: RED FROM THE SECOND VIEW";
-  if (!write(MakeContactSheet(tiles, layout), "contact-sheet")) {
+  if (!write(ContactSheet(scene, anaglyphs), "contact-sheet")) {
     return Fail(problem, kExitBadInput);
   }
 

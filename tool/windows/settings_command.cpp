@@ -57,6 +57,30 @@ bool ParseAtMost(const std::string& text, uint32_t limit, uint32_t* value) {
 
 std::string Choices(uint32_t limit) { return limit == 1 ? "0 or 1" : "0, 1 or 2"; }
 
+// The values to write (or, with --reset, to remove), in the order the driver reads them; "" or
+// the usage error.
+std::string ParseChanges(const ParsedArguments& parsed, std::vector<SlotValueChange>* changes) {
+  for (const ValueOption& option : kValueOptions) {
+    if (!parsed.Has(option.option)) continue;
+    SlotValueChange change{option.name};
+    const std::string& text = parsed.values.at(option.option);
+    if (!ParseAtMost(text, option.limit, &change.value)) {
+      return std::string(option.option) + " must be " + Choices(option.limit) + ", not '" + text +
+             "'; nothing was changed";
+    }
+    changes->push_back(change);
+  }
+  const bool reset = parsed.Has("--reset");
+  if (reset && !changes->empty()) {
+    return "--reset removes the slot's values and takes none of --type, --red-left or "
+           "--other-green; nothing was changed";
+  }
+  if (reset) {
+    for (const char* name : kSlotValueNames) changes->push_back({name, true});
+  }
+  return "";
+}
+
 }  // namespace
 
 int RunSettings(const std::vector<std::string>& args) {
@@ -74,26 +98,8 @@ int RunSettings(const std::vector<std::string>& args) {
   }
 
   std::vector<SlotValueChange> changes;
-  for (const ValueOption& option : kValueOptions) {
-    if (!parsed.Has(option.option)) continue;
-    SlotValueChange change{option.name};
-    const std::string& text = parsed.values.at(option.option);
-    if (!ParseAtMost(text, option.limit, &change.value)) {
-      return UsageError(std::string(option.option) + " must be " + Choices(option.limit) +
-                            ", not '" + text + "'; nothing was changed",
-                        kUsage);
-    }
-    changes.push_back(change);
-  }
-  const bool reset = parsed.Has("--reset");
-  if (reset && !changes.empty()) {
-    return UsageError(
-        "--reset removes the slot's values and takes none of --type, --red-left or "
-        "--other-green; nothing was changed",
-        kUsage);
-  }
-  if (reset) {
-    for (const char* name : kSlotValueNames) changes.push_back({name, true});
+  if (const std::string problem = ParseChanges(parsed, &changes); !problem.empty()) {
+    return UsageError(problem, kUsage);
   }
 
   uint32_t slot = 0;
