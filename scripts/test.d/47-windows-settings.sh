@@ -15,6 +15,18 @@ source "$ZU_ROOT/scripts/wine-prefix.sh" win64
 wineboot -i >/dev/null 2>&1
 reg64() { /usr/lib/wine/wine64 reg "$@" 2>/dev/null | tr -d '\r'; }
 key='HKLM\SOFTWARE\ZRV\MORVANE\PELIX'
+# install_values SLOT LIST: the slot's key removed from both views, then each value of LIST
+# (VIEW;NAME;TYPE;DATA, comma-separated; VIEW 32 or 64) written.
+install_values() {
+  local entry entries bits name type data
+  reg64 delete "$key\\$1" /f /reg:32 >/dev/null || true
+  reg64 delete "$key\\$1" /f /reg:64 >/dev/null || true
+  IFS=',' read -ra entries <<<"$2"
+  for entry in "${entries[@]}"; do
+    IFS=';' read -r bits name type data <<<"$entry"
+    reg64 add "$key\\$1" /v "$name" /t "$type" /d "$data" /f "/reg:$bits" >/dev/null
+  done
+}
 reg64 add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d no3d /f >/dev/null
 
 # Runs the tool (the test build for --registry-fault); its status, stdout and stderr land in
@@ -152,24 +164,19 @@ grep -q 'cannot write HKEY_LOCAL_MACHINE\\SOFTWARE\\ZRV\\MORVANE\\PELIX\\0 (32-b
   "$scratch/err" || fail "the access-denied line names no key or no administrator prompt"
 
 echo "--- check --slot and settings name the composition the driver reads from unusual values"
-# Each line: slot, the values as reg.exe arguments (name;type;data, comma-separated), the same
+# Each line: slot, the values as install_values takes them (view;name;type;data), the same
 # composition as REG_DWORDs (RedLeft OtherGreen AnaglyphType), what check and settings call it.
 # Wine lists a key's values in name order, so "Aardvark" and the 80-character name come first.
 long_name=$(printf 'A%.0s' $(seq 80))
 unusual=(
-  "0|Aardvark;REG_BINARY;$(printf 'ab%.0s' $(seq 300)),AnaglyphType;REG_DWORD;1|0 0 1|grey red/cyan, red from the second view"
-  "1|$long_name;REG_DWORD;7,AnaglyphType;REG_DWORD;2,OtherGreen;REG_DWORD;1,RedLeft;REG_DWORD;1|1 1 2|grey red/green, red from the first view"
-  "2|Aardvark;REG_BINARY;ffffffff,AnaglyphType;REG_BINARY;01,RedLeft;REG_BINARY;01|1 0 1|grey red/cyan, red from the first view"
-  "3|AnaglyphType;REG_DWORD;2,RedLeft;REG_SZ;1|1 0 2|grey red/blue, red from the first view"
+  "0|32;Aardvark;REG_BINARY;$(printf 'ab%.0s' $(seq 300)),32;AnaglyphType;REG_DWORD;1|0 0 1|grey red/cyan, red from the second view"
+  "1|32;$long_name;REG_DWORD;7,32;AnaglyphType;REG_DWORD;2,32;OtherGreen;REG_DWORD;1,32;RedLeft;REG_DWORD;1|1 1 2|grey red/green, red from the first view"
+  "2|32;Aardvark;REG_BINARY;ffffffff,32;AnaglyphType;REG_BINARY;01,32;RedLeft;REG_BINARY;01|1 0 1|grey red/cyan, red from the first view"
+  "3|32;AnaglyphType;REG_DWORD;2,32;RedLeft;REG_SZ;1|1 0 2|grey red/blue, red from the first view"
 )
 for u in "${unusual[@]}"; do
   IFS='|' read -r slot values dwords named <<<"$u"
-  reg64 delete "$key\\$slot" /f /reg:32 >/dev/null || true
-  IFS=',' read -ra list <<<"$values"
-  for v in "${list[@]}"; do
-    IFS=';' read -r name type data <<<"$v"
-    reg64 add "$key\\$slot" /v "$name" /t "$type" /d "$data" /f /reg:32 >/dev/null
-  done
+  install_values "$slot" "$values"
   as_read=$(driver_reads "$slot")
   tool check --slot "$slot"
   echo "slot $slot: the driver answers $as_read; check: $(grep -m1 'as installed' "$scratch/out")"
@@ -182,35 +189,27 @@ for u in "${unusual[@]}"; do
   expect_row "$slot" "^ +$named\$"
   # The same composition written as plain REG_DWORDs: the driver composes the probe frame alike.
   read -r red green type <<<"$dwords"
-  reg64 delete "$key\\$slot" /f /reg:32 >/dev/null
-  reg64 add "$key\\$slot" /v RedLeft /t REG_DWORD /d "$red" /f /reg:32 >/dev/null
-  reg64 add "$key\\$slot" /v OtherGreen /t REG_DWORD /d "$green" /f /reg:32 >/dev/null
-  reg64 add "$key\\$slot" /v AnaglyphType /t REG_DWORD /d "$type" /f /reg:32 >/dev/null
+  install_values "$slot" \
+    "32;RedLeft;REG_DWORD;$red,32;OtherGreen;REG_DWORD;$green,32;AnaglyphType;REG_DWORD;$type"
   [ "$(driver_reads "$slot")" = "$as_read" ] ||
     fail "slot $slot: the driver does not compose '$named' ($as_read)"
   reg64 delete "$key\\$slot" /f /reg:32 >/dev/null
 done
 
 echo "--- a slot in the 64-bit view, which the 32-bit driver never reads: named, with the mend"
-# Each line: the values written (view;name;data, comma-separated), the note that settings and
+# Each line: the values written (as install_values takes them), the note that settings and
 # check --slot print (none when the 64-bit view holds nothing the driver's lacks), what check
 # calls the installed slot, and the composition once the note's settings command has been run.
 mend="which the 32-bit driver never reads: import the .reg file with 'reg import FILE /reg:32', or run"
 nothing="nothing is installed (no key), so every setting reads 0: channel mask, red from the second view"
 views=(
-  "64;RedLeft;1,64;AnaglyphType;1|slot 0 has no key in the 32-bit view, but the 64-bit view has one (RedLeft 1, AnaglyphType 1), $mend 'zuvodize settings --slot 0 --red-left 1 --type 1'|$nothing|grey red/cyan, red from the first view"
-  "32;RedLeft;1,64;AnaglyphType;2|slot 0's key in the 32-bit view lacks values that the 64-bit view has (AnaglyphType 2), $mend 'zuvodize settings --slot 0 --type 2'|channel mask, red from the first view|grey red/blue, red from the first view"
+  "64;RedLeft;REG_DWORD;1,64;AnaglyphType;REG_DWORD;1|slot 0 has no key in the 32-bit view, but the 64-bit view has one (RedLeft 1, AnaglyphType 1), $mend 'zuvodize settings --slot 0 --red-left 1 --type 1'|$nothing|grey red/cyan, red from the first view"
+  "32;RedLeft;REG_DWORD;1,64;AnaglyphType;REG_DWORD;2|slot 0's key in the 32-bit view lacks values that the 64-bit view has (AnaglyphType 2), $mend 'zuvodize settings --slot 0 --type 2'|channel mask, red from the first view|grey red/blue, red from the first view"
   "||$nothing|"
 )
 for v in "${views[@]}"; do
   IFS='|' read -r values note words mended <<<"$v"
-  reg64 delete "$key\\0" /f /reg:32 >/dev/null || true
-  reg64 delete "$key\\0" /f /reg:64 >/dev/null || true
-  IFS=',' read -ra list <<<"$values"
-  for w in "${list[@]}"; do
-    IFS=';' read -r bits name data <<<"$w"
-    reg64 add "$key\\0" /v "$name" /t REG_DWORD /d "$data" /f "/reg:$bits" >/dev/null
-  done
+  install_values 0 "$values"
   tool settings --slot 0
   [ "$status" -eq 0 ] || fail "settings --slot 0 ($values): status $status"
   tool check --slot 0
